@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string HelpText()
+{
+    return "Usage: tavrin [options]\n"
+           "\n"
+           "Tavrin, a 3D hide-and-seek game.\n"
+           "\n"
+           "Options:\n"
+           "  --headless         run without a window, on a stepped clock at 60 frames per second\n"
+           "  --frames N         with --headless: run N frames, print a summary and exit\n"
+           "  --seed S           seed of the random source (default: from the system)\n"
+           "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
+           "  --help             show this text and exit\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    ParseResult result;
+    Options& options = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < arguments.size() ? &arguments[++i] : nullptr;
+        };
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--frames") {
+            const std::string* text = value();
+            int64_t frames = 0;
+            if (!text || !ParseNumber(*text, frames) || frames < 0) {
+                return fail("--frames needs a whole number of frames, 0 or more");
+            }
+            options.frames = frames;
+        } else if (argument == "--seed") {
+            const std::string* text = value();
+            uint64_t seed = 0;
+            if (!text || !ParseNumber(*text, seed)) return fail("--seed needs a whole number, 0 or more");
+            options.seed = seed;
+        } else if (argument == "--data-dir") {
+            const std::string* text = value();
+            if (!text || text->empty()) return fail("--data-dir needs a folder");
+            options.dataDir = std::filesystem::path(*text);
+        } else {
+            return fail("unknown option '" + argument + "' (see tavrin --help)");
+        }
+    }
+    if (options.frames && !options.headless) return fail("--frames works only with --headless");
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<int64_t> frames;          // headless: stop after this many frames
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<uint64_t> seed;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+std::string HelpText();
+
+}  // namespace app

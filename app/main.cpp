@@ -1,0 +1,25 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tavrin: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.options.headless) {
+        std::fprintf(stderr, "tavrin: this build has no window yet; run with --headless\n");
+        return 2;
+    }
+    return app::RunHeadless(parsed.options);
+}

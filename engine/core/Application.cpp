@@ -1,0 +1,52 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct ApplicationState {
+    std::string productName = "Tavrin";
+    std::string identifier = "com.tavrin.hideandseek";
+    std::string version = "0.1";
+    bool paused = false;
+    std::string lastUrl;
+    Application::UrlOpener opener;
+    Signal<bool> pauseChanged;
+};
+
+ApplicationState& State()
+{
+    static ApplicationState state;
+    return state;
+}
+
+}  // namespace
+
+const std::string& Application::productName() { return State().productName; }
+const std::string& Application::identifier() { return State().identifier; }
+const std::string& Application::version() { return State().version; }
+bool Application::isPaused() { return State().paused; }
+const std::string& Application::lastOpenedURL() { return State().lastUrl; }
+Signal<bool>& Application::pauseChanged() { return State().pauseChanged; }
+void Application::SetUrlOpener(UrlOpener opener) { State().opener = std::move(opener); }
+
+void Application::OpenURL(const std::string& url)
+{
+    State().lastUrl = url;
+    if (State().opener) {
+        State().opener(url);
+    } else {
+        Log::Info("Open URL: " + url);
+    }
+}
+
+void Application::SetPaused(bool paused)
+{
+    if (State().paused == paused) return;
+    State().paused = paused;
+    State().pauseChanged.Invoke(paused);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+// Conventions: +X right, +Y up, +Z forward; angles in degrees; rotations are quaternions.
+// World values are derived from the parent chain on every read; local values are stored.
+class Transform : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation) { localRotation_ = glm::normalize(rotation); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 position);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
+    // The product of the local scales up the chain (exact without rotated non-uniform parents).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vector3 TransformPoint(Vector3 point) const;
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const
+    {
+        return glm::inverse(rotation()) * direction;
+    }
+
+    void Translate(Vector3 offset) { SetPosition(position() + offset); }
+    // Rotates by euler angles about the local axes, or about the world axes when inWorld is set.
+    void Rotate(Vector3 degrees, bool inWorld = false);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3(0, 1, 0));
+
+    // --- hierarchy ---
+    Transform* parent() const { return parent_; }
+    // Re-parents, keeping the world pose (worldPositionStays) or the local values. Null makes the
+    // object a root of its scene. A parent inside this object's own subtree is refused with an error.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    // A direct child by name, or a descendant by a path of names separated by '/'.
+    Transform* Find(std::string_view nameOrPath) const;
+    // The first descendant of that name, depth first, this object excluded.
+    Transform* FindDeep(std::string_view name) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    Vector3 localPosition_{0.f};
+    Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vector3 localScale_{1.f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

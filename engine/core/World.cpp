@@ -1,0 +1,752 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/Input.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+
+// Hooks never unwind through the frame: a throw ends only that call.
+template <class F>
+void Guarded(const Behaviour& behaviour, const char* hook, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error("Exception in " + TypeName(typeid(behaviour)) + "." + hook + " on '" + behaviour.name() +
+                   "': " + error.what());
+    } catch (...) {
+        Log::Error("Exception in " + TypeName(typeid(behaviour)) + "." + hook + " on '" + behaviour.name() + "'");
+    }
+}
+
+template <class F>
+void Guarded(const char* what, F&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Exception in ") + what + ": " + error.what());
+    } catch (...) {
+        Log::Error(std::string("Exception in ") + what);
+    }
+}
+
+constexpr double kTimeTolerance = 1e-6;
+
+}  // namespace
+
+World::World(std::shared_ptr<Clock> clock, std::string mainSceneName) : clock_(std::move(clock))
+{
+    startRealTime_ = lastRealTime_ = clock_->Now();
+    NewScene(mainSceneName).loaded_ = true;
+    current_ = this;
+}
+
+World::~World()
+{
+    // Tear everything down with hooks, roots first in scene order, while the world is still current.
+    World* previous = current_;
+    current_ = this;
+    for (auto& scene : scenes_) {
+        std::vector<GameObject*> roots = scene->roots_;
+        for (GameObject* root : roots) {
+            if (objects_.count(root->GetInstanceID())) TearDown(*root);
+        }
+    }
+    for (auto& state : routines_) {
+        if (state->root) state->root.destroy();
+    }
+    routines_.clear();
+    objects_.clear();
+    current_ = previous == this ? nullptr : previous;
+}
+
+World& World::Get()
+{
+    if (!current_) {
+        Log::Error("No world exists: create an engine::World first");
+        std::abort();
+    }
+    return *current_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent)
+{
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& object = *owned;
+    objects_.emplace(object.GetInstanceID(), std::move(owned));
+    if (parent) {
+        object.transform_->parent_ = parent;
+        parent->children_.push_back(object.transform_);
+        object.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    } else {
+        AddRoot(TargetScene(), object);
+    }
+    return object;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent)
+{
+    BeginConstruction();
+    GameObject& root = CreateGameObject(prefab.name + "(Clone)", parent);
+    if (prefab.build) Guarded(("building prefab '" + prefab.name + "'").c_str(), [&] { prefab.build(root); });
+    EndConstruction();
+    return root;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent)
+{
+    BeginConstruction();
+    GameObject& root = CreateGameObject(prefab.name + "(Clone)", parent);
+    if (prefab.build) Guarded(("building prefab '" + prefab.name + "'").c_str(), [&] { prefab.build(root); });
+    root.transform().SetPositionAndRotation(position, rotation);
+    EndConstruction();
+    return root;
+}
+
+void World::DontDestroyOnLoad(GameObject& object)
+{
+    GameObject& root = object.transform().root().gameObject();
+    if (!dontDestroyScene_) {
+        dontDestroyScene_ = &NewScene("DontDestroyOnLoad");
+        dontDestroyScene_->loaded_ = true;
+    }
+    if (root.rootScene_ == dontDestroyScene_) return;
+    RemoveRoot(root);
+    AddRoot(*dontDestroyScene_, root);
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const
+{
+    size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& scene : scenes_) {
+        for (GameObject* root : scene->roots_) {
+            if (!root->activeInHierarchy_) continue;
+            if (slash != std::string_view::npos) {
+                if (root->name_ != first) continue;
+                Transform* found = root->transform().Find(nameOrPath.substr(slash + 1));
+                if (found && found->gameObject().activeInHierarchy_) return &found->gameObject();
+                continue;
+            }
+            if (root->name_ == nameOrPath) return root;
+            std::vector<GameObject*> subtree;
+            CollectSubtree(*root, subtree);
+            for (GameObject* node : subtree) {
+                if (node->activeInHierarchy_ && node->name_ == nameOrPath) return node;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void World::OnComponentAttached(Component& component, uint8_t tickFlags)
+{
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (!behaviour) return;
+    behaviour->tickFlags_ = tickFlags;
+    if (constructionDepth_ > 0) {
+        behaviour->inConstruction_ = true;
+        constructed_.push_back(behaviour);
+        return;
+    }
+    if (!component.gameObject().activeInHierarchy_) return;
+    std::vector<Behaviour*> one{behaviour};
+    Awaken(one);
+    if (behaviour->enabled_ && !behaviour->live_ && behaviour->gameObject().activeInHierarchy_) EnableLive(*behaviour);
+}
+
+void World::BeginConstruction() { ++constructionDepth_; }
+
+void World::EndConstruction()
+{
+    if (--constructionDepth_ > 0) return;
+    std::vector<Behaviour*> built;
+    built.swap(constructed_);
+    for (Behaviour* behaviour : built) behaviour->inConstruction_ = false;
+    Awaken(built);
+    for (Behaviour* behaviour : built) {
+        if (behaviour->destroyRequested_ || behaviour->destroyed_) continue;
+        if (behaviour->awoken_ && behaviour->enabled_ && !behaviour->live_ &&
+            behaviour->gameObject().activeInHierarchy_) {
+            EnableLive(*behaviour);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy and activation
+
+Scene& World::NewScene(const std::string& name)
+{
+    scenes_.push_back(std::unique_ptr<Scene>(new Scene(name, nextSceneHandle_++)));
+    return *scenes_.back();
+}
+
+Scene& World::TargetScene() { return buildingScene_ ? *buildingScene_ : activeScene(); }
+
+void World::AddRoot(Scene& scene, GameObject& object, int index)
+{
+    object.rootScene_ = &scene;
+    if (index < 0 || index >= static_cast<int>(scene.roots_.size())) {
+        scene.roots_.push_back(&object);
+    } else {
+        scene.roots_.insert(scene.roots_.begin() + index, &object);
+    }
+}
+
+void World::RemoveRoot(GameObject& object)
+{
+    if (!object.rootScene_) return;
+    auto& roots = object.rootScene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    object.rootScene_ = nullptr;
+}
+
+int World::RootSiblingIndex(const GameObject& object) const
+{
+    if (!object.rootScene_) return 0;
+    const auto& roots = object.rootScene_->roots_;
+    return static_cast<int>(std::find(roots.begin(), roots.end(), &object) - roots.begin());
+}
+
+void World::SetRootSiblingIndex(GameObject& object, int index)
+{
+    Scene* scene = object.rootScene_;
+    if (!scene) return;
+    RemoveRoot(object);
+    AddRoot(*scene, object, std::max(index, 0));
+}
+
+void World::Reparent(GameObject& object, GameObject* parent)
+{
+    Transform& transform = object.transform();
+    Scene* scene = object.scene();
+    if (transform.parent_) {
+        auto& siblings = transform.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
+        transform.parent_ = nullptr;
+    } else {
+        RemoveRoot(object);
+    }
+    if (parent) {
+        transform.parent_ = &parent->transform();
+        parent->transform().children_.push_back(&transform);
+    } else {
+        AddRoot(scene ? *scene : activeScene(), object);
+    }
+    PropagateActivation(object);
+}
+
+void World::CollectSubtree(GameObject& top, std::vector<GameObject*>& out) const
+{
+    out.push_back(&top);
+    for (Transform* child : top.transform().children_) CollectSubtree(child->gameObject(), out);
+}
+
+void World::SetActive(GameObject& object, bool active)
+{
+    if (object.activeSelf_ == active) return;
+    object.activeSelf_ = active;
+    PropagateActivation(object);
+}
+
+void World::PropagateActivation(GameObject& top)
+{
+    // Settle the new state of the whole subtree first, so hooks see a consistent hierarchy.
+    std::vector<GameObject*> changed;
+    std::vector<GameObject*> stack{&top};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        Transform* parent = node->transform_->parent_;
+        bool nowActive = node->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+        if (nowActive == node->activeInHierarchy_) continue;
+        node->activeInHierarchy_ = nowActive;
+        changed.push_back(node);
+        auto& children = node->transform_->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    if (changed.empty()) return;
+
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* node : changed) {
+        for (auto& component : node->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && !behaviour->inConstruction_) {
+                behaviours.push_back(behaviour);
+            }
+        }
+    }
+    if (top.activeInHierarchy_) {
+        Awaken(behaviours);
+        for (Behaviour* behaviour : behaviours) {
+            if (behaviour->awoken_ && behaviour->enabled_ && !behaviour->live_ && !behaviour->destroyed_ &&
+                behaviour->gameObject().activeInHierarchy_) {
+                EnableLive(*behaviour);
+            }
+        }
+    } else {
+        for (Behaviour* behaviour : behaviours) {
+            if (behaviour->live_ && !behaviour->gameObject().activeInHierarchy_) DisableLive(*behaviour);
+            StopRoutinesOf(*behaviour);
+        }
+    }
+}
+
+void World::Awaken(std::vector<Behaviour*>& behaviours)
+{
+    for (Behaviour* behaviour : behaviours) {
+        if (behaviour->awoken_ || behaviour->destroyed_ || !behaviour->gameObject().activeInHierarchy_) continue;
+        behaviour->awoken_ = true;
+        Guarded(*behaviour, "Awake", [&] { behaviour->Awake(); });
+    }
+}
+
+void World::EnableLive(Behaviour& behaviour)
+{
+    behaviour.live_ = true;
+    for (int list = 0; list < 3; ++list) {
+        if (behaviour.tickFlags_ & (1 << list)) {
+            behaviour.tickSlots_[list] = static_cast<int32_t>(tickLists_[list].size());
+            tickLists_[list].push_back(&behaviour);
+        }
+    }
+    if (!behaviour.started_ && !behaviour.startQueued_) {
+        behaviour.startQueued_ = true;
+        pendingStarts_.push_back(&behaviour);
+    }
+    Guarded(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+}
+
+void World::DisableLive(Behaviour& behaviour)
+{
+    behaviour.live_ = false;
+    for (int list = 0; list < 3; ++list) {
+        if (behaviour.tickSlots_[list] >= 0) {
+            tickLists_[list][static_cast<size_t>(behaviour.tickSlots_[list])] = nullptr;
+            behaviour.tickSlots_[list] = -1;
+            tickListsDirty_ = true;
+        }
+    }
+    Guarded(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+}
+
+void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled)
+{
+    if (behaviour.enabled_ == enabled) return;
+    behaviour.enabled_ = enabled;
+    if (behaviour.inConstruction_ || behaviour.destroyed_ || !behaviour.gameObject().activeInHierarchy_) return;
+    if (enabled) {
+        std::vector<Behaviour*> one{&behaviour};
+        Awaken(one);
+        if (!behaviour.live_ && behaviour.enabled_) EnableLive(behaviour);
+    } else if (behaviour.live_) {
+        DisableLive(behaviour);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::RequestDestroy(GameObject& object)
+{
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingDestroyObjects_.push_back(&object);
+}
+
+void World::RequestDestroy(Component& component)
+{
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("Destroying the Transform of '" + component.name() + "' is not allowed; destroy its object");
+        return;
+    }
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    pendingDestroyComponents_.push_back(&component);
+}
+
+void World::SweepDestroyed()
+{
+    // OnDestroy may destroy more; keep sweeping until nothing is pending.
+    while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
+        std::vector<Component*> components;
+        components.swap(pendingDestroyComponents_);
+        for (Component* component : components) {
+            GameObject& owner = component->gameObject();
+            if (owner.destroyRequested_) continue;  // goes with its object
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+                if (behaviour->live_) DisableLive(*behaviour);
+                StopRoutinesOf(*behaviour);
+                if (behaviour->awoken_ && !behaviour->destroyed_) {
+                    behaviour->destroyed_ = true;
+                    Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+                }
+                if (behaviour->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
+            }
+            auto& owned = owner.components_;
+            owned.erase(std::remove_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == component; }),
+                        owned.end());
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(pendingDestroyObjects_);
+        for (GameObject* object : objects) {
+            // Skip objects already removed as part of an ancestor's subtree.
+            if (objects_.count(object->GetInstanceID()) == 0) continue;
+            TearDown(*object);
+        }
+    }
+}
+
+void World::TearDown(GameObject& top)
+{
+    std::vector<GameObject*> subtree;
+    CollectSubtree(top, subtree);
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* node : subtree) {
+        node->destroyRequested_ = true;
+        for (auto& component : node->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours.push_back(behaviour);
+        }
+    }
+    for (Behaviour* behaviour : behaviours) {
+        if (behaviour->live_) DisableLive(*behaviour);
+    }
+    for (Behaviour* behaviour : behaviours) {
+        StopRoutinesOf(*behaviour);
+        if (behaviour->awoken_ && !behaviour->destroyed_) {
+            behaviour->destroyed_ = true;
+            Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        }
+        if (behaviour->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
+    }
+    // OnDestroy may have re-parented the top; detach wherever it is now.
+    Transform& transform = top.transform();
+    if (transform.parent_) {
+        auto& siblings = transform.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
+        transform.parent_ = nullptr;
+    } else {
+        RemoveRoot(top);
+    }
+    // Children that OnDestroy moved out of the subtree survive; recollect what is still attached.
+    subtree.clear();
+    CollectSubtree(top, subtree);
+    for (GameObject* node : subtree) objects_.erase(node->GetInstanceID());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+Scene& World::BuildSceneNow(const std::string& name, const std::function<void(Scene&)>& builder)
+{
+    Scene& scene = NewScene(name);
+    PopulateScene(scene, builder);
+    return scene;
+}
+
+void World::PopulateScene(Scene& scene, const std::function<void(Scene&)>& builder)
+{
+    Scene* previous = buildingScene_;
+    buildingScene_ = &scene;
+    BeginConstruction();
+    Guarded(("building scene '" + scene.name_ + "'").c_str(), [&] { builder(scene); });
+    buildingScene_ = previous;
+    scene.loaded_ = true;
+    // Objects that Awake or OnEnable create land in the active scene, as during play.
+    EndConstruction();
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, std::function<void(Scene&)> builder)
+{
+    auto operation = std::make_shared<AsyncOperation>();
+    Post([this, name, builder = std::move(builder), operation] {
+        BuildSceneNow(name, builder);
+        operation->Complete();
+    });
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name)
+{
+    Scene* target = nullptr;
+    for (size_t i = 1; i < scenes_.size(); ++i) {
+        if (scenes_[i]->name_ == name && scenes_[i].get() != dontDestroyScene_ && scenes_[i]->loaded_) {
+            target = scenes_[i].get();
+            break;
+        }
+    }
+    if (!target) {
+        Log::Error("Cannot unload scene '" + name + "': no such scene is loaded");
+        return nullptr;
+    }
+    target->loaded_ = false;  // a second unload of the same name picks the next copy
+    auto operation = std::make_shared<AsyncOperation>();
+    int handle = target->handle_;
+    Post([this, handle, operation] {
+        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->handle_ == handle; });
+        if (it != scenes_.end()) {
+            std::vector<GameObject*> roots = (*it)->roots_;
+            for (GameObject* root : roots) {
+                if (objects_.count(root->GetInstanceID())) TearDown(*root);
+            }
+            scenes_.erase(it);
+        }
+        operation->Complete();
+    });
+    return operation;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+int World::AddSystem(FramePhase phase, std::function<void()> system)
+{
+    int id = nextSystemId_++;
+    systems_.push_back(System{id, phase, std::move(system)});
+    return id;
+}
+
+void World::RemoveSystem(int id)
+{
+    for (auto& system : systems_) {
+        if (system.id == id) system.run = nullptr;
+    }
+}
+
+void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+
+void World::RunSystems(FramePhase phase)
+{
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].phase == phase && systems_[i].run) {
+            auto run = systems_[i].run;  // a system may add systems while it runs
+            Guarded("an engine system", run);
+        }
+    }
+}
+
+void World::RunFrame()
+{
+    current_ = this;
+    double now = clock_->Now();
+    double realDelta = std::max(0.0, now - lastRealTime_);
+    lastRealTime_ = now;
+    time_.realtimeSinceStartup = now - startRealTime_;
+    double unscaled = std::min<double>(realDelta, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = static_cast<float>(unscaled);
+    time_.unscaledTime += unscaled;
+    double scaled = unscaled * time_.timeScale;
+    time_.deltaTime = static_cast<float>(scaled);
+    time_.time += scaled;
+    ++time_.frameCount;
+
+    Input::BeginFrame();
+    std::vector<std::function<void()>> posted;
+    posted.swap(posted_);
+    for (auto& work : posted) Guarded("a scene or resource operation", work);
+
+    RunPendingStarts();
+    fixedAccumulator_ += scaled;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeTolerance >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.f) {
+        if (steps == time_.maximumFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;  // drop what the frame could not catch up on
+            break;
+        }
+        time_.inFixedTimeStep = true;
+        time_.fixedTime += time_.fixedDeltaTime;
+        RunTickList(kFixedList);
+        RunSystems(FramePhase::FixedStep);
+        time_.inFixedTimeStep = false;
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+    }
+    RunPendingStarts();
+    RunTickList(kUpdateList);
+    RunSystems(FramePhase::Update);
+    RunRoutines(false);
+    RunTickList(kLateList);
+    RunSystems(FramePhase::LateUpdate);
+    RunSystems(FramePhase::Render);
+    RunRoutines(true);
+    SweepDestroyed();
+    CompactTickLists();
+    CompactRoutines();
+}
+
+void World::RunPendingStarts()
+{
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Behaviour* behaviour = pendingStarts_[i];
+        if (!behaviour) continue;
+        behaviour->startQueued_ = false;
+        if (!behaviour->live_ || behaviour->started_) continue;
+        behaviour->started_ = true;
+        Guarded(*behaviour, "Start", [&] { behaviour->Start(); });
+    }
+    pendingStarts_.clear();
+}
+
+void World::RunTickList(TickList list)
+{
+    auto& behaviours = tickLists_[list];
+    const size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours[i];
+        if (!behaviour || !behaviour->started_ || !behaviour->live_) continue;
+        switch (list) {
+        case kUpdateList: Guarded(*behaviour, "Update", [&] { behaviour->Update(); }); break;
+        case kFixedList: Guarded(*behaviour, "FixedUpdate", [&] { behaviour->FixedUpdate(); }); break;
+        case kLateList: Guarded(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); }); break;
+        }
+    }
+}
+
+void World::CompactTickLists()
+{
+    if (!tickListsDirty_) return;
+    tickListsDirty_ = false;
+    for (int list = 0; list < 3; ++list) {
+        auto& behaviours = tickLists_[list];
+        size_t kept = 0;
+        for (Behaviour* behaviour : behaviours) {
+            if (!behaviour) continue;
+            behaviour->tickSlots_[list] = static_cast<int32_t>(kept);
+            behaviours[kept++] = behaviour;
+        }
+        behaviours.resize(kept);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+Coroutine World::StartRoutine(Behaviour& host, Routine routine)
+{
+    if (!routine.valid()) return {};
+    if (!host.gameObject().activeInHierarchy_ || host.destroyed_) {
+        Log::Error("Coroutine couldn't be started because the game object '" + host.name() + "' is inactive!");
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    state->id = nextRoutineId_++;
+    state->host = &host;
+    state->root = routine.Release();
+    state->root.promise().state = state.get();
+    state->leaf = state->root;
+    RoutineState& started = *state;
+    routines_.push_back(std::move(state));
+    ResumeRoutine(started);
+    return Coroutine(started.id);
+}
+
+void World::ResumeRoutine(RoutineState& state)
+{
+    state.running = true;
+    state.wait = RoutineWait{};
+    state.leaf.resume();
+    state.running = false;
+    if (state.root.done() || state.stopped || state.failed) {
+        state.root.destroy();
+        state.root = nullptr;
+        state.host = nullptr;
+        routinesDirty_ = true;
+    }
+}
+
+void World::StopRoutine(Behaviour& host, const Coroutine& coroutine)
+{
+    for (auto& state : routines_) {
+        if (state->id != coroutine.id()) continue;
+        if (state->host != &host || !state->root) return;
+        state->stopped = true;
+        if (!state->running) {
+            state->root.destroy();
+            state->root = nullptr;
+            state->host = nullptr;
+            routinesDirty_ = true;
+        }
+        return;
+    }
+}
+
+void World::StopRoutinesOf(const Behaviour& host)
+{
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& state = *routines_[i];
+        if (state.host != &host || !state.root) continue;
+        state.stopped = true;
+        if (!state.running) {
+            state.root.destroy();
+            state.root = nullptr;
+            state.host = nullptr;
+            routinesDirty_ = true;
+        }
+    }
+}
+
+void World::RunRoutines(bool endOfFrame)
+{
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& state = *routines_[i];
+        if (!state.root || state.running || state.stopped) continue;
+        const RoutineWait& wait = state.wait;
+        bool ready = false;
+        if (endOfFrame) {
+            ready = wait.kind == WaitKind::EndOfFrame;
+        } else if (wait.setOnFrame < time_.frameCount) {
+            switch (wait.kind) {
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::GameSeconds: ready = time_.time + kTimeTolerance >= wait.until; break;
+            case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup + kTimeTolerance >= wait.until; break;
+            case WaitKind::Condition:
+                try {
+                    ready = wait.condition && wait.condition();
+                } catch (...) {
+                    Log::Error("Exception in a routine's wait condition; the routine ends");
+                    state.failed = true;
+                    state.root.destroy();
+                    state.root = nullptr;
+                    state.host = nullptr;
+                    routinesDirty_ = true;
+                }
+                break;
+            case WaitKind::EndOfFrame:
+            case WaitKind::None: break;
+            }
+        }
+        if (ready) ResumeRoutine(state);
+    }
+}
+
+void World::CompactRoutines()
+{
+    if (!routinesDirty_) return;
+    routinesDirty_ = false;
+    std::erase_if(routines_, [](const auto& state) { return !state->root; });
+}
+
+size_t World::routineCount() const
+{
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return s->root; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Transform;
+
+// Points in the frame where engine systems (physics, navigation, animation, tweens, rendering) run.
+enum class FramePhase {
+    FixedStep,    // after every FixedUpdate pass, once per fixed step (physics)
+    Update,       // after every Update, before the routines (animation, navigation agents)
+    LateUpdate,   // after every LateUpdate (tweens)
+    Render,       // after the late systems, before the end-of-frame routines
+};
+
+// Owns every scene object, the scenes, the clocks and the routines, and runs the frame:
+//
+//   sample the clock -> scene operations and resource loads -> pending Starts
+//   -> fixed steps (FixedUpdate, FixedStep systems) -> pending Starts -> Update -> Update systems
+//   -> routines -> LateUpdate -> LateUpdate systems -> Render systems -> end-of-frame routines
+//   -> deferred destruction
+//
+// One world is current at a time (the static facades Time, SceneManager, Input read it).
+class World {
+public:
+    explicit World(std::shared_ptr<Clock> clock = std::make_shared<SystemClock>(), std::string mainSceneName = "Main");
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current() { return current_; }
+    static World& Get();
+
+    // --- objects ---
+    // A new active object, a root of the scene being built (or of the active scene), or a child.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A fresh copy of the prefab named "<name>(Clone)": built, then all Awake, then all OnEnable.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    // Marks the object's root to survive scene unloads (it moves to its own scene).
+    void DontDestroyOnLoad(GameObject& object);
+    // The first root object of that name in any loaded scene, or a path "root/child/..."; active only.
+    GameObject* Find(std::string_view nameOrPath) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // --- scenes ---
+    Scene& activeScene() { return *scenes_.front(); }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    // Builds a scene now, in this frame, with the same construction order as a load.
+    Scene& BuildSceneNow(const std::string& name, const std::function<void(Scene&)>& builder);
+    // Fills an existing scene (the main one at start-up) with that construction order.
+    void PopulateScene(Scene& scene, const std::function<void(Scene&)>& builder);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, std::function<void(Scene&)> builder);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+
+    // --- frames ---
+    // Runs one frame against the clock.
+    void RunFrame();
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Clock& clock() { return *clock_; }
+
+    // Engine systems hook into the frame here; returns an id for RemoveSystem.
+    int AddSystem(FramePhase phase, std::function<void()> system);
+    void RemoveSystem(int id);
+    // Work to do at the start of the next frame (before Starts); used by asynchronous loads.
+    void Post(std::function<void()> work);
+
+    // Routines that are alive (waiting or running).
+    size_t routineCount() const;
+
+    // --- used by GameObject, Component, Behaviour and Transform ---
+    void RequestDestroy(GameObject& object);
+    void RequestDestroy(Component& component);
+    void Reparent(GameObject& object, GameObject* parent);
+    int RootSiblingIndex(const GameObject& object) const;
+    void SetRootSiblingIndex(GameObject& object, int index);
+    void OnComponentAttached(Component& component, uint8_t tickFlags);
+    void SetActive(GameObject& object, bool active);
+    void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    Coroutine StartRoutine(Behaviour& host, Routine routine);
+    void StopRoutine(Behaviour& host, const Coroutine& coroutine);
+    void StopRoutinesOf(const Behaviour& host);
+    void ResumeRoutine(RoutineState& state);
+
+private:
+    struct System {
+        int id;
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    struct ConstructionScope;
+    enum TickList { kUpdateList, kFixedList, kLateList };
+
+    Scene& NewScene(const std::string& name);
+    Scene& TargetScene();
+    void AddRoot(Scene& scene, GameObject& object, int index = -1);
+    void RemoveRoot(GameObject& object);
+    void BeginConstruction();
+    void EndConstruction();
+
+    // The one place that turns an activation change into hooks, for a subtree in pre-order.
+    void PropagateActivation(GameObject& top);
+    void CollectSubtree(GameObject& top, std::vector<GameObject*>& out) const;
+    void Awaken(std::vector<Behaviour*>& behaviours);
+    void EnableLive(Behaviour& behaviour);
+    void DisableLive(Behaviour& behaviour);
+
+    void RunPendingStarts();
+    void RunTickList(TickList list);
+    void RunSystems(FramePhase phase);
+    void RunRoutines(bool endOfFrame);
+    void SweepDestroyed();
+    void TearDown(GameObject& top);
+    void CompactTickLists();
+    void CompactRoutines();
+
+    static World* current_;
+
+    std::shared_ptr<Clock> clock_;
+    double startRealTime_ = 0.0;
+    double lastRealTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    TimeState time_;
+
+    std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;   // [0] is the main (active) scene
+    Scene* dontDestroyScene_ = nullptr;
+    Scene* buildingScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+
+    int constructionDepth_ = 0;
+    std::vector<Behaviour*> constructed_;
+
+    std::vector<Behaviour*> tickLists_[3];
+    bool tickListsDirty_ = false;
+    std::vector<Behaviour*> pendingStarts_;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    bool routinesDirty_ = false;
+
+    std::vector<GameObject*> pendingDestroyObjects_;
+    std::vector<Component*> pendingDestroyComponents_;
+
+    std::vector<System> systems_;
+    int nextSystemId_ = 1;
+    std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The player's key-value preference store: 32-bit ints, 32-bit floats and strings under string keys, kept
+// in one SQLite file.
+//
+// Contract:
+// - Every Set/Delete is committed (WAL journal, synchronous=FULL) before it returns, so a crash or a
+//   kill -9 never loses a write that has returned, and never corrupts the file.
+// - Reads come from an in-memory mirror loaded by Open and updated by every write.
+// - A key holds one type at a time; setting another type replaces it. A read with the wrong type (an int
+//   asked for as a float or a string, and so on) returns the caller's default: values are never
+//   converted between types.
+// - Before Open, after a failed Open and after Close the store still works, in memory only (nothing
+//   persists); the first use in that state logs one warning.
+// - A file that is not a readable preference file (not a database, damaged, another schema) is moved
+//   aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (".1", ".2"... if taken) with its -wal/-shm companions,
+//   one error names both paths, and the store starts empty. The damaged bytes are never overwritten.
+// - A write that fails at runtime (disk full, I/O error, file deleted while open) logs one error for the
+//   whole run of failures; the value stays in the mirror, so the game sees it, and it is written again
+//   by the next successful write, by Save and by Close.
+// - All functions are thread-safe; none throws.
+class PlayerPrefs {
+public:
+    // Opens (creating it and its parent folders if needed) the preference file and loads it. Any file
+    // open before is closed first, and values held in memory only are dropped. Returns false, with an
+    // error logged, when no file could be used; the store then runs in memory only.
+    static bool Open(const std::filesystem::path& file);
+    // Writes what is still pending and closes the file; the store goes back to memory only, empty.
+    static void Close();
+    // The open file, or an empty path when running in memory only.
+    static std::filesystem::path Path();
+
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static void SetInt(std::string_view key, std::int32_t value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.f);
+    // A NaN is refused with a warning (SQLite cannot store it); the key keeps its previous value.
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    // Any bytes, embedded NULs included; stored as TEXT.
+    static void SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Every write is already committed; Save retries writes that failed and folds the journal into the
+    // main file. Returns true when everything in memory is on disk (false in memory-only mode).
+    static bool Save();
+
+    // Runs SQLite's full integrity check on the open file; false when it fails or no file is open.
+    static bool CheckIntegrity();
+
+    // Where the game keeps its data: $XDG_DATA_HOME/tavrin when XDG_DATA_HOME is an absolute path,
+    // otherwise ~/.local/share/tavrin. Nothing is created.
+    static std::filesystem::path DefaultDataDirectory();
+};
+
+}  // namespace engine

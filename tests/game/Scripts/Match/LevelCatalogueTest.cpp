@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/Scripts/Match/ListLevelDataTavrin.h"
+#include "game/Scripts/Match/Team.h"
+
+// Declared a friend by ListLevelDataTavrin, so the private link can be checked.
+struct ListLevelDataTavrinTestAccess {
+    static std::string Link(const ListLevelDataTavrin& list) { return list.link(); }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogCapture {
+public:
+    LogCapture()
+    {
+        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            lines.push_back(std::string(engine::ToString(level)) + ": " + std::string(text));
+        });
+    }
+    ~LogCapture() { engine::Log::SetSink(previous_); }
+    std::vector<std::string> lines;
+
+private:
+    engine::Log::Sink previous_;
+};
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+constexpr char kSecretKey[] = "AIzaTestSecretKey-0123456789abcdefghijk";
+constexpr char kSecretSheet[] = "1TestSecretSheetId-0123456789abcdefghijklmn";
+
+class LevelCatalogueTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("tavrin-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text)
+    {
+        const fs::path file = dir_ / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    fs::path dir_;
+};
+
+// One valid record; cases replace or drop a field with `field` and `value` (value "" drops it).
+std::string Record(const std::string& field = "", const std::string& value = "")
+{
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"SceneName", "\"Map1\""},   {"IsTutorial", "false"},       {"PlayerTeam", "\"Seeker\""},
+        {"NumOfSeeker", "2"},        {"NumOfHider", "5"},           {"TimePlayWithSeeker", "60"},
+        {"TimePlayWithHider", "90"}, {"SeekerAttackAngle", "45.5"}, {"SeekerRange", "6"},
+        {"HiderRange", "7.25"},
+    };
+    std::string out = "{";
+    for (const auto& [name, text] : fields) {
+        const std::string shown = name == field ? value : text;
+        if (shown.empty()) continue;
+        if (out.size() > 1) out += ", ";
+        out += "\"" + name + "\": " + shown;
+    }
+    return out + "}";
+}
+
+std::string Catalogue(const std::vector<std::string>& records)
+{
+    std::string out = "{\"Datas\": [\n";
+    for (std::size_t i = 0; i < records.size(); ++i) out += (i ? ",\n  " : "  ") + records[i];
+    return out + "\n]}";
+}
+
+TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"not json", "{\"Datas\": [\n  {\"SceneName\": \"Map1\",, }\n]}",
+         "not valid JSON at line 2, column 24"},
+        {"empty file", "", "not valid JSON at line 1, column 1"},
+        {"top level list", "[]", "expected an object with a Datas list at the top level, got array"},
+        {"no Datas", "{\"Levels\": []}", "Datas: missing, expected a list of levels"},
+        {"Datas not a list", "{\"Datas\": {}}", "Datas: expected a list of levels, got object"},
+        {"empty list", "{\"Datas\": []}", "Datas: expected at least one level, got an empty list"},
+        {"record not an object", Catalogue({Record(), "3"}), "Datas[1]: expected an object, got integer"},
+        {"missing field", Catalogue({Record(), Record("HiderRange", "")}),
+         "Datas[1].HiderRange: missing, expected a number"},
+        {"wrong type", Catalogue({Record(), Record(), Record(), Record("NumOfHider", "\"5\"")}),
+         "Datas[3].NumOfHider: expected an integer, got string"},
+        {"fractional count", Catalogue({Record("NumOfSeeker", "2.5")}),
+         "Datas[0].NumOfSeeker: expected an integer, got floating-point number"},
+        {"negative count", Catalogue({Record("NumOfSeeker", "-1")}),
+         "Datas[0].NumOfSeeker: expected a value >= 0, got -1"},
+        {"negative time", Catalogue({Record(), Record("TimePlayWithHider", "-30")}),
+         "Datas[1].TimePlayWithHider: expected a value >= 0, got -30"},
+        {"count beyond 32 bits", Catalogue({Record("TimePlayWithSeeker", "3000000000")}),
+         "Datas[0].TimePlayWithSeeker: expected a value <= 2147483647, got 3000000000"},
+        {"unknown team name", Catalogue({Record("PlayerTeam", "\"Ghost\"")}),
+         "Datas[0].PlayerTeam: expected \"Seeker\", \"Hider\", 0 or 1, got \"Ghost\""},
+        {"unknown team number", Catalogue({Record("PlayerTeam", "2")}),
+         "Datas[0].PlayerTeam: expected \"Seeker\", \"Hider\", 0 or 1, got 2"},
+        {"flag as number", Catalogue({Record("IsTutorial", "1")}),
+         "Datas[0].IsTutorial: expected a boolean, got integer"},
+        {"empty scene name", Catalogue({Record("SceneName", "\"\"")}),
+         "Datas[0].SceneName: expected a non-empty string, got an empty string"},
+        {"range as text", Catalogue({Record("SeekerRange", "\"far\"")}),
+         "Datas[0].SeekerRange: expected a number, got string"},
+        {"range beyond float", Catalogue({Record("HiderRange", "1e300")}),
+         "Datas[0].HiderRange: expected a number within float range, got 1e+300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = Write("levels.json", c.text);
+        const std::string expected = file.string() + ": " + c.problem;
+        LogCapture log;
+        std::string error;
+        EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file, &error).has_value());
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(log.lines, std::vector<std::string>{"error: " + expected});
+    }
+}
+
+TEST_F(LevelCatalogueTest, MissingFileIsRejected)
+{
+    LogCapture log;
+    const fs::path file = dir_ / "absent.json";
+    EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file).has_value());  // no error out-parameter
+    EXPECT_EQ(log.lines, std::vector<std::string>{"error: " + file.string() + ": cannot open the file"});
+}
+
+TEST_F(LevelCatalogueTest, GoodFileLoadsEveryLevelInOrder)
+{
+    const std::string tutorial =
+        R"({"SceneName": "Tutorial", "IsTutorial": true, "PlayerTeam": "Hider", "NumOfSeeker": 0,
+            "NumOfHider": 0, "TimePlayWithSeeker": 0, "TimePlayWithHider": 45, "SeekerAttackAngle": 0,
+            "SeekerRange": 4, "HiderRange": 3.5, "Comment": "extra fields are ignored"})";
+    const std::string second = Record("PlayerTeam", "1");
+    LogCapture log;
+    std::string error;
+    const auto list =
+        ListLevelDataTavrin::LoadFromJson(Write("levels.json", Catalogue({tutorial, second})), &error);
+    ASSERT_TRUE(list.has_value()) << error;
+    EXPECT_TRUE(log.lines.empty());
+
+    const std::vector<LevelData> expected = {
+        {.SceneName = "Tutorial",
+         .IsTutorial = true,
+         .PlayerTeam = Team::Hider,
+         .NumOfSeeker = 0,
+         .NumOfHider = 0,
+         .TimePlayWithSeeker = 0,
+         .TimePlayWithHider = 45,
+         .SeekerAttackAngle = 0.0f,
+         .SeekerRange = 4.0f,
+         .HiderRange = 3.5f},
+        {.SceneName = "Map1",
+         .IsTutorial = false,
+         .PlayerTeam = Team::Hider,
+         .NumOfSeeker = 2,
+         .NumOfHider = 5,
+         .TimePlayWithSeeker = 60,
+         .TimePlayWithHider = 90,
+         .SeekerAttackAngle = 45.5f,
+         .SeekerRange = 6.0f,
+         .HiderRange = 7.25f},
+    };
+    EXPECT_EQ(list->Datas, expected);
+}
+
+TEST_F(LevelCatalogueTest, LinkJoinsBaseSheetNameAndKeyInOrder)
+{
+    {
+        ScopedEnv key("TAVRIN_LEVEL_SHEET_API_KEY", "KEY");
+        ScopedEnv sheet("TAVRIN_LEVEL_SHEET_ID", "SHEET");
+        ScopedEnv name("TAVRIN_LEVEL_SHEET_NAME", "Levels");
+        ScopedEnv base("TAVRIN_LEVEL_SHEET_BASE_URL", "https://sheets.example.test");
+        EXPECT_EQ(ListLevelDataTavrinTestAccess::Link(ListLevelDataTavrin()),
+                  "https://sheets.example.test/v4/spreadsheets/SHEET/values/Levels?key=KEY");
+    }
+    ScopedEnv key("TAVRIN_LEVEL_SHEET_API_KEY", nullptr);
+    ScopedEnv sheet("TAVRIN_LEVEL_SHEET_ID", nullptr);
+    ScopedEnv name("TAVRIN_LEVEL_SHEET_NAME", nullptr);
+    ScopedEnv base("TAVRIN_LEVEL_SHEET_BASE_URL", nullptr);
+    EXPECT_EQ(ListLevelDataTavrinTestAccess::Link(ListLevelDataTavrin()),
+              "https://sheets.googleapis.com/v4/spreadsheets//values/?key=");
+}
+
+TEST_F(LevelCatalogueTest, KeyAndSheetIdNeverReachLogsMessagesOrPrintedForm)
+{
+    ScopedEnv key("TAVRIN_LEVEL_SHEET_API_KEY", kSecretKey);
+    ScopedEnv sheet("TAVRIN_LEVEL_SHEET_ID", kSecretSheet);
+    LogCapture log;
+    std::vector<std::string> texts;
+
+    const auto list = ListLevelDataTavrin::LoadFromJson(Write("good.json", Catalogue({Record()})));
+    ASSERT_TRUE(list.has_value());
+    ASSERT_NE(ListLevelDataTavrinTestAccess::Link(*list).find(kSecretKey), std::string::npos);  // it is held
+    texts.push_back(testing::PrintToString(*list));
+
+    std::string error;
+    EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(Write("bad.json", Catalogue({Record("NumOfHider", "-1")})),
+                                                   &error));
+    texts.push_back(error);
+    texts.insert(texts.end(), log.lines.begin(), log.lines.end());
+
+    EXPECT_EQ(texts.size(), 3u);
+    for (const auto& text : texts) {
+        EXPECT_EQ(text.find(kSecretKey), std::string::npos) << text;
+        EXPECT_EQ(text.find(kSecretSheet), std::string::npos) << text;
+    }
+    EXPECT_NE(texts[0].find("Map1"), std::string::npos) << texts[0];
+}
+
+TEST(TeamTest, NamesAndOpposites)
+{
+    EXPECT_EQ(ToString(Team::Seeker), "Seeker");
+    EXPECT_EQ(ToString(Team::Hider), "Hider");
+    EXPECT_EQ(Opposite(Team::Seeker), Team::Hider);
+    EXPECT_EQ(Opposite(Team::Hider), Team::Seeker);
+    EXPECT_EQ(TeamFromString("Hider"), Team::Hider);
+    EXPECT_EQ(TeamFromString("hider"), std::nullopt);
+    EXPECT_EQ(static_cast<std::int32_t>(Team::Hider), 1);  // stored in data as 1
+}
+
+}  // namespace
