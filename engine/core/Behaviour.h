@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Collider;
+
 // A component with an enabled flag and the engine's lifecycle hooks.
 //
 // | Hook        | When                                                                                  |
@@ -23,6 +25,7 @@ namespace engine {
 // |             | ... then engine systems (tweens), end-of-frame routines, deferred destruction ...     |
 // | OnDisable   | when disabled, or when its object leaves the active hierarchy, or before OnDestroy    |
 // | OnDestroy   | at the end of the frame in which Object::Destroy was called (only if it was awake)     |
+// | OnTriggerEnter | after the fixed step in which a collider entered a trigger (see engine/physics)    |
 //
 // A scene load or prefab instantiation constructs every component first, then calls Awake on all
 // of them, then OnEnable on all of them. Per-frame hooks cost nothing unless overridden: the world
@@ -39,6 +42,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // A collider entered a trigger of this object, or this object's collider entered another's trigger.
+    // Delivered from the frame after the physics step, never from inside it.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -71,6 +71,8 @@ World::~World()
     }
     routines_.clear();
     objects_.clear();
+    // Services go last, newest first, so a service may rely on those it used while it was created.
+    for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) subsystems_.erase(*it);
     current_ = previous == this ? nullptr : previous;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,14 @@ class Behaviour;
 class Component;
 class GameObject;
 class Transform;
+
+// A per-world engine service (physics, navigation, tweens, UI input, rendering), created on first
+// use by World::Subsystem<T>() and destroyed after every scene object, so components may reach it
+// from OnDisable and OnDestroy.
+class WorldSubsystem {
+public:
+    virtual ~WorldSubsystem() = default;
+};
 
 // Points in the frame where engine systems (physics, navigation, animation, tweens, rendering) run.
 enum class FramePhase {
@@ -82,6 +91,12 @@ public:
     void RemoveSystem(int id);
     // Work to do at the start of the next frame (before Starts); used by asynchronous loads.
     void Post(std::function<void()> work);
+
+    // The world's instance of an engine service; T is constructed from World& on first use.
+    template <class T>
+    T& Subsystem();
+    template <class T>
+    T* FindSubsystem() const;
 
     // Routines that are alive (waiting or running).
     size_t routineCount() const;
@@ -160,9 +175,31 @@ private:
     std::vector<GameObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;
 
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSubsystem>> subsystems_;
+    std::vector<std::type_index> subsystemOrder_;
     std::vector<System> systems_;
     int nextSystemId_ = 1;
     std::vector<std::function<void()>> posted_;
 };
+
+template <class T>
+T& World::Subsystem()
+{
+    static_assert(std::is_base_of_v<WorldSubsystem, T>, "a subsystem derives from WorldSubsystem");
+    auto it = subsystems_.find(typeid(T));
+    if (it != subsystems_.end()) return static_cast<T&>(*it->second);
+    auto created = std::make_unique<T>(*this);
+    T& subsystem = *created;
+    subsystems_.emplace(typeid(T), std::move(created));
+    subsystemOrder_.push_back(typeid(T));
+    return subsystem;
+}
+
+template <class T>
+T* World::FindSubsystem() const
+{
+    auto it = subsystems_.find(typeid(T));
+    return it == subsystems_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
 
 }  // namespace engine

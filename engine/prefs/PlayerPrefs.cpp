@@ -92,10 +92,16 @@ QueryResult Query(sqlite3* db, const char* sql)
     return result;
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // A null pointer would bind SQL NULL, which the NOT NULL columns reject; an empty view may carry one.
-const char* DataOrEmpty(std::string_view text) { return text.data() ? text.data() : ""; }
+const char* DataOrEmpty(std::string_view text)
+{
+    return text.data() ? text.data() : "";
+}
 
 bool Exists(const fs::path& path)
 {
@@ -177,7 +183,8 @@ OpenResult Validate(sqlite3* db)
     QueryResult check = Query(db, "PRAGMA quick_check");
     if (check.rc != SQLITE_OK) return Classify(db, check.rc);
     if (check.rows != std::vector<std::string>{"ok"}) {
-        return {OpenStatus::Unreadable, "damaged: " + (check.rows.empty() ? "no result" : check.rows.front())};
+        return {OpenStatus::Unreadable,
+                "damaged: " + (check.rows.empty() ? "no result" : check.rows.front())};
     }
     return CheckSchema(db);
 }
@@ -197,7 +204,8 @@ OpenResult ValidateReadOnly(const fs::path& file)
     // A read-only connection cannot replay a rollback journal or rebuild a WAL index alone; those files
     // are judged on the read-write connection instead.
     const int primary = result.rc & 0xff;
-    if (result.status == OpenStatus::Failed && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN)) return {};
+    if (result.status == OpenStatus::Failed && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
+        return {};
     return result;
 }
 
@@ -218,7 +226,8 @@ OpenResult TryOpen(const fs::path& file, Connection& connection, Mirror& mirror)
     QueryResult journal = Query(db.get(), "PRAGMA journal_mode=WAL");
     if (journal.rc != SQLITE_OK) return Classify(db.get(), journal.rc);
     if (journal.rows != std::vector<std::string>{"wal"}) {
-        Log::Warning("PlayerPrefs: '" + file.string() + "' cannot use a write-ahead log; using journal mode " +
+        Log::Warning("PlayerPrefs: '" + file.string() +
+                     "' cannot use a write-ahead log; using journal mode " +
                      (journal.rows.empty() ? std::string("?") : journal.rows.front()));
     }
     if ((rc = Exec(db.get(), "PRAGMA synchronous=FULL")) != SQLITE_OK) return Classify(db.get(), rc);
@@ -311,8 +320,9 @@ bool HasFile(State& s)
     if (s.file) return true;
     if (!s.warnedMemoryOnly) {
         s.warnedMemoryOnly = true;
-        Log::Warning("PlayerPrefs: no preference file is open; preferences live in memory only and are lost "
-                     "at exit");
+        Log::Warning(
+            "PlayerPrefs: no preference file is open; preferences live in memory only and are lost "
+            "at exit");
     }
     return false;
 }
@@ -341,8 +351,8 @@ bool OpenLocked(State& s, const fs::path& file, Mirror& mirror)
                        "); it is left untouched and preferences stay in memory only");
             return false;
         }
-        Log::Error("PlayerPrefs: '" + file.string() + "' cannot be read (" + result.reason + "); moved it to '" +
-                   target->string() + "' and started with default preferences");
+        Log::Error("PlayerPrefs: '" + file.string() + "' cannot be read (" + result.reason +
+                   "); moved it to '" + target->string() + "' and started with default preferences");
         result = TryOpen(file, connection, mirror);
     }
     if (result.status != OpenStatus::Ok) {
@@ -436,7 +446,8 @@ void ReportWrite(State& s, bool ok, const std::string& error)
 bool EnsureFileInPlace(State& s)
 {
     int moved = 0;
-    if (sqlite3_file_control(s.file->db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) {
+    if (sqlite3_file_control(s.file->db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+        !moved) {
         return true;
     }
     s.file.reset();
@@ -537,9 +548,15 @@ std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue
     return Get<std::int32_t>(key, defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value)
+{
+    Set(key, value);
+}
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue)
+{
+    return Get<float>(key, defaultValue);
+}
 
 void PlayerPrefs::SetFloat(std::string_view key, float value)
 {
@@ -555,7 +572,10 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return Get<std::string>(key, std::string(defaultValue));
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value)
+{
+    Set(key, std::string(value));
+}
 
 bool PlayerPrefs::HasKey(std::string_view key)
 {
@@ -620,7 +640,8 @@ fs::path PlayerPrefs::DefaultDataDirectory()
         std::array<char, 4096> buffer{};
         passwd entry{};
         passwd* found = nullptr;
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir) {
             home = found->pw_dir;
         }
     }

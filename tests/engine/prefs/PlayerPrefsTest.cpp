@@ -1,5 +1,3 @@
-#include "engine/prefs/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -148,7 +147,8 @@ TEST_F(PlayerPrefsTest, ValuesRoundTripExactlyAndSurviveReopen)
     Reopen();
     for (std::size_t i = 0; i < ints.size(); ++i) PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
-    for (std::size_t i = 0; i < strings.size(); ++i) PlayerPrefs::SetString("s" + std::to_string(i), strings[i]);
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        PlayerPrefs::SetString("s" + std::to_string(i), strings[i]);
 
     for (bool reopened : {false, true}) {
         SCOPED_TRACE(reopened ? "after reopen" : "before reopen");
@@ -156,7 +156,8 @@ TEST_F(PlayerPrefsTest, ValuesRoundTripExactlyAndSurviveReopen)
             PlayerPrefs::Close();
             Reopen();
         }
-        for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 9), ints[i]);
+        for (std::size_t i = 0; i < ints.size(); ++i)
+            EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 9), ints[i]);
         for (std::size_t i = 0; i < floats.size(); ++i) {
             const float value = PlayerPrefs::GetFloat("f" + std::to_string(i), 9.f);
             EXPECT_EQ(value, floats[i]);
@@ -228,17 +229,14 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllPersist)
 
 TEST_F(PlayerPrefsTest, KeysWithQuotesSqlAndUnicodeStayDistinct)
 {
-    const std::vector<std::string> keys{"",
-                                        "it's",
-                                        "\"quoted\"",
-                                        "x'); DROP TABLE prefs; --",
-                                        "ключ",
-                                        "\xF0\x9F\x8E\xAE controller",
-                                        "a",
-                                        std::string("a\0b", 3),
+    const std::vector<std::string> keys{"",           "it's",
+                                        "\"quoted\"", "x'); DROP TABLE prefs; --",
+                                        "ключ",       "\xF0\x9F\x8E\xAE controller",
+                                        "a",          std::string("a\0b", 3),
                                         "A"};
     Reopen();
-    for (std::size_t i = 0; i < keys.size(); ++i) PlayerPrefs::SetString(keys[i], "v'\"" + keys[i] + std::to_string(i));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        PlayerPrefs::SetString(keys[i], "v'\"" + keys[i] + std::to_string(i));
     PlayerPrefs::Close();
     Reopen();
     EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
@@ -341,7 +339,8 @@ TEST_P(UnreadableFileTest, IsMovedAsideAndTheStoreStartsFresh)
 
     const std::vector<fs::path> moved = MovedAside();
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
+    EXPECT_TRUE(
+        std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
         << moved[0];
     EXPECT_EQ(ReadBytes(moved[0]), original);
     if (originalWal) {
@@ -367,9 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Each, UnreadableFileTest,
                          ::testing::Values(Damage::NotADatabase, Damage::DamagedPage, Damage::WrongSchema),
                          [](const auto& info) {
                              switch (info.param) {
-                             case Damage::NotADatabase: return "NotADatabase";
-                             case Damage::DamagedPage: return "DamagedPage";
-                             case Damage::WrongSchema: return "WrongSchema";
+                                 case Damage::NotADatabase: return "NotADatabase";
+                                 case Damage::DamagedPage: return "DamagedPage";
+                                 case Damage::WrongSchema: return "WrongSchema";
                              }
                              return "?";
                          });
@@ -438,7 +437,8 @@ TEST_F(PlayerPrefsTest, AFailingDiskKeepsValuesInMemoryLogsOnceAndCatchesUp)
         PlayerPrefs::SetInt("during", 2);
         PlayerPrefs::SetString("during-text", "kept");
         PlayerPrefs::DeleteKey("before");
-        if (PlayerPrefs::GetInt("during") != 2 || PlayerPrefs::GetString("during-text") != "kept") result |= 1;
+        if (PlayerPrefs::GetInt("during") != 2 || PlayerPrefs::GetString("during-text") != "kept")
+            result |= 1;
         if (PlayerPrefs::HasKey("before")) result |= 1;
         if (errors.size() != 1 || errors[0].find(file_.string()) == std::string::npos) result |= 2;
         if (PlayerPrefs::Save()) result |= 4;
@@ -534,10 +534,12 @@ TEST_F(PlayerPrefsTest, KillDuringWritesLosesNoAcknowledgedSet)
         EXPECT_TRUE(MovedAside().empty());
         EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
         int missing = 0;
-        for (std::int32_t i = 1; i <= ack; ++i) missing += PlayerPrefs::GetInt("k" + std::to_string(i), -1) != i;
+        for (std::int32_t i = 1; i <= ack; ++i)
+            missing += PlayerPrefs::GetInt("k" + std::to_string(i), -1) != i;
         EXPECT_EQ(missing, 0) << "of " << ack << " acknowledged keys";
         const std::int32_t counter = PlayerPrefs::GetInt("counter", -1);
-        EXPECT_TRUE(counter == ack || counter == ack + 1) << "counter " << counter << ", acknowledged " << ack;
+        EXPECT_TRUE(counter == ack || counter == ack + 1)
+            << "counter " << counter << ", acknowledged " << ack;
         // The counter is set after its key, so a counter ahead of the acknowledgements implies the key.
         if (counter == ack + 1) {
             EXPECT_EQ(PlayerPrefs::GetInt("k" + std::to_string(ack + 1), -1), ack + 1);
