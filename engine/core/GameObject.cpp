@@ -5,9 +5,9 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name))
+GameObject::GameObject(World& world, std::string name, std::unique_ptr<Transform> transform)
+    : world_(&world), name_(std::move(name))
 {
-    auto transform = std::make_unique<Transform>();
     transform->gameObject_ = this;
     transform_ = transform.get();
     components_.push_back(std::move(transform));

@@ -63,7 +63,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    GameObject(World& world, std::string name);
+    GameObject(World& world, std::string name, std::unique_ptr<Transform> transform);
 
     Component& Attach(std::unique_ptr<Component> component, uint8_t tickFlags);
 

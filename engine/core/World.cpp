@@ -90,7 +90,12 @@ World& World::Get()
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent)
 {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    return CreateGameObject(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform)
+{
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), std::move(transform)));
     GameObject& object = *owned;
     objects_.emplace(object.GetInstanceID(), std::move(owned));
     if (parent) {

@@ -60,6 +60,13 @@ public:
     // --- objects ---
     // A new active object, a root of the scene being built (or of the active scene), or a child.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // The same with a derived transform (a RectTransform for interface objects).
+    template <class TransformT>
+    GameObject& CreateGameObjectWith(std::string name, Transform* parent = nullptr)
+    {
+        return CreateGameObject(std::move(name), parent, std::make_unique<TransformT>());
+    }
+    GameObject& CreateGameObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     // A fresh copy of the prefab named "<name>(Clone)": built, then all Awake, then all OnEnable.
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
