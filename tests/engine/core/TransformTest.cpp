@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    tavrin::test::HeadlessWorld headless;
+    Transform& parent = headless.Create("Parent").transform();
+    Transform& child = headless.Create("Child", &parent).transform();
+};
+
+}  // namespace
+
+TEST_F(TransformTest, WorldPoseComposesThroughTheParent)
+{
+    parent.SetPosition({10.f, 0.f, 0.f});
+    parent.SetEulerAngles({0.f, 90.f, 0.f});
+    parent.SetLocalScale(Vector3(2.f));
+    child.SetLocalPosition({0.f, 0.f, 1.f});
+    ExpectNear(child.position(), {12.f, 0.f, 0.f});
+    ExpectNear(child.forward(), {1.f, 0.f, 0.f});
+    ExpectNear(child.right(), {0.f, 0.f, -1.f});
+    ExpectNear(child.lossyScale(), Vector3(2.f));
+
+    child.SetPosition({10.f, 0.f, 4.f});
+    ExpectNear(child.localPosition(), {-2.f, 0.f, 0.f});
+    ExpectNear(parent.InverseTransformPoint(child.position()), child.localPosition());
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues)
+{
+    Transform& other = headless.Create("Other").transform();
+    other.SetPosition({0.f, 5.f, 0.f});
+    other.SetEulerAngles({0.f, 0.f, 45.f});
+    child.SetPosition({1.f, 1.f, 1.f});
+
+    child.SetParent(&other, true);
+    ExpectNear(child.position(), {1.f, 1.f, 1.f});
+    EXPECT_NEAR(Angle(child.rotation(), Quaternion(1.f, 0.f, 0.f, 0.f)), 0.f, 1e-3f);
+
+    child.SetParent(&parent, false);
+    ExpectNear(child.localPosition(), child.position());  // parent at the origin, unrotated
+
+    // A parent inside the object's own subtree is refused.
+    child.SetParent(nullptr);
+    parent.SetParent(&child);
+    child.SetParent(&parent);
+    EXPECT_EQ(child.parent(), nullptr);
+    EXPECT_TRUE(headless.log().Contains("own descendant"));
+}
+
+TEST_F(TransformTest, ChildOrderAndLookUpByNameAndPath)
+{
+    Transform& second = headless.Create("Second", &parent).transform();
+    Transform& leaf = headless.Create("Leaf", &second).transform();
+    EXPECT_EQ(parent.childCount(), 2);
+    EXPECT_EQ(second.GetSiblingIndex(), 1);
+    second.SetAsFirstSibling();
+    EXPECT_EQ(parent.GetChild(0), &second);
+    EXPECT_EQ(parent.GetChild(5), nullptr);
+    EXPECT_EQ(parent.Find("Second/Leaf"), &leaf);
+    EXPECT_EQ(parent.Find("Leaf"), nullptr);  // Find looks at direct children only
+    EXPECT_EQ(parent.FindDeep("Leaf"), &leaf);
+    EXPECT_EQ(parent.Find("Second/Nope"), nullptr);
+    EXPECT_EQ(&leaf.root(), &parent);
+    EXPECT_TRUE(leaf.IsChildOf(parent));
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip)
+{
+    child.SetLocalEulerAngles({30.f, 45.f, 60.f});
+    ExpectNear(child.localEulerAngles(), {30.f, 45.f, 60.f}, 1e-3f);
+    child.SetLocalEulerAngles({-10.f, 200.f, 5.f});
+    ExpectNear(child.localEulerAngles(), {350.f, 200.f, 5.f}, 1e-3f);
+}
+
+TEST_F(TransformTest, LookUpsFindComponentsOnInactiveDescendants)
+{
+    struct Marker : Behaviour {};
+    GameObject& hidden = headless.Create("Hidden", &child);
+    hidden.SetActive(false);
+    auto& marker = hidden.AddComponent<Marker>();
+    EXPECT_EQ(parent.gameObject().GetComponentInChildren<Marker>(), &marker);
+    EXPECT_EQ(parent.gameObject().GetComponentInChildren<Marker>(false), nullptr);
+    EXPECT_EQ(hidden.GetComponentInParent<Transform>(), &hidden.transform());
+}
