@@ -526,14 +526,15 @@ std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name)
 int World::AddSystem(FramePhase phase, std::function<void()> system)
 {
     int id = nextSystemId_++;
-    systems_.push_back(System{id, phase, std::move(system)});
+    systems_.push_back(std::make_shared<System>(System{id, phase, std::move(system)}));
     return id;
 }
 
 void World::RemoveSystem(int id)
 {
+    // Marked now and dropped at the end of the frame, so a phase in progress keeps its indices.
     for (auto& system : systems_) {
-        if (system.id == id) system.run = nullptr;
+        if (system->id == id) system->removed = true;
     }
 }
 
@@ -541,11 +542,12 @@ void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)
 
 void World::RunSystems(FramePhase phase)
 {
-    for (size_t i = 0; i < systems_.size(); ++i) {
-        if (systems_[i].phase == phase && systems_[i].run) {
-            auto run = systems_[i].run;  // a system may add systems while it runs
-            Guarded("an engine system", run);
-        }
+    // A system may add or remove systems while it runs: hold each by a shared handle, and run those
+    // that existed when the phase began.
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count && i < systems_.size(); ++i) {
+        std::shared_ptr<System> system = systems_[i];
+        if (system->phase == phase && !system->removed) Guarded("an engine system", system->run);
     }
 }
 
@@ -596,6 +598,7 @@ void World::RunFrame()
     SweepDestroyed();
     CompactTickLists();
     CompactRoutines();
+    std::erase_if(systems_, [](const auto& system) { return system->removed; });
 }
 
 void World::RunPendingStarts()

@@ -127,6 +127,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> run;
+        bool removed = false;
     };
     struct ConstructionScope;
     enum TickList { kUpdateList, kFixedList, kLateList };
@@ -184,7 +185,7 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSubsystem>> subsystems_;
     std::vector<std::type_index> subsystemOrder_;
-    std::vector<System> systems_;
+    std::vector<std::shared_ptr<System>> systems_;
     int nextSystemId_ = 1;
     std::vector<std::function<void()>> posted_;
 };

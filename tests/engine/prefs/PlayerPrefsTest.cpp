@@ -17,7 +17,6 @@
 #include <limits>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -77,6 +76,18 @@ private:
     std::vector<std::pair<LogLevel, std::string>> lines_;
     Log::Sink previous_;
 };
+
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS"
+bool IsMovedAsideName(const std::string& name)
+{
+    const std::string prefix = "prefs.db.corrupt-";
+    if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const bool dash = i == prefix.size() + 8;
+        if (dash ? name[i] != '-' : (name[i] < '0' || name[i] > '9')) return false;
+    }
+    return true;
+}
 
 std::string ReadBytes(const fs::path& file)
 {
@@ -339,9 +350,7 @@ TEST_P(UnreadableFileTest, IsMovedAsideAndTheStoreStartsFresh)
 
     const std::vector<fs::path> moved = MovedAside();
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(
-        std::regex_match(moved[0].filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
-        << moved[0];
+    EXPECT_TRUE(IsMovedAsideName(moved[0].filename().string())) << moved[0];
     EXPECT_EQ(ReadBytes(moved[0]), original);
     if (originalWal) {
         EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), *originalWal);
