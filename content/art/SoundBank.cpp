@@ -50,7 +50,7 @@ std::vector<float> Tone(Wave wave, float from, float to, float seconds, float vo
         float t = static_cast<float>(i) / static_cast<float>(count);
         float frequency = from + (to - from) * t;
         phase += frequency / kRate;
-        float attack = std::min(1.f, static_cast<float>(i) / (0.005f * kRate));
+        float attack = std::min(1.f, static_cast<float>(i) / (0.002f * kRate));
         float envelope = attack * std::exp(-decay * t);
         samples[static_cast<size_t>(i)] = volume * envelope * Oscillate(wave, phase, noise);
     }
@@ -113,7 +113,7 @@ SoundBank Build()
     std::vector<float> crack = Tone(Wave::Noise, 0.f, 0.f, 0.25f, 0.45f, 9.f);
     Add(crack, Tone(Wave::Sine, 120.f, 50.f, 0.2f, 0.5f, 6.f));
     bank.boxBreak = Clip("box_break", std::move(crack));
-    bank.spinTick = Clip("spin_tick", Tone(Wave::Square, 1200.f, 1200.f, 0.02f, 0.2f, 12.f));
+    bank.spinTick = Clip("spin_tick", Tone(Wave::Square, 1200.f, 1200.f, 0.03f, 0.35f, 4.f));
 
     const float q = 0.25f;  // a quarter note at 120 beats per minute
     bank.music.push_back(Clip("music_home", Loop({{C5, q}, {E5, q}, {G5, q}, {E5, q}, {D5, q}, {C5, q}, {D5, 2 * q},
