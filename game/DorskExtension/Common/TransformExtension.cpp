@@ -1,6 +1,8 @@
 #include "game/DorskExtension/Common/TransformExtension.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshPath.h"
 
 namespace DorskExtension {
 
@@ -70,6 +72,13 @@ void TransformExtension::SortChild(engine::Transform& target, float distance, bo
         child->SetLocalPosition(isHorizontal ? engine::Vector3(start, 0.f, z) : engine::Vector3(0.f, start, z));
         start += isHorizontal ? distance : -distance;
     }
+}
+
+float TransformExtension::TotalNavmeshPathMagnitude(const engine::Transform& target, engine::Vector3 destination)
+{
+    engine::NavMeshPath path;
+    engine::NavMesh::CalculatePath(target.position(), destination, engine::NavMesh::AllAreas, path);
+    return engine::NavMesh::PathLength(path);
 }
 
 std::vector<engine::Vector3> TransformExtension::GetConeDirectionVectors(const engine::Transform& trans,

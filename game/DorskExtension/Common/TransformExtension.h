@@ -26,6 +26,10 @@ public:
     // `distance` apart; the coordinate across the row becomes 0 and each child keeps its own Z.
     static void SortChild(engine::Transform& target, float distance, bool isHorizontal);
 
+    // Length of the navigation path from the target to the destination over all areas: the sum of
+    // the straight legs between its corners. A partial path counts with its own length; no path is 0.
+    static float TotalNavmeshPathMagnitude(const engine::Transform& target, engine::Vector3 destination);
+
     // The forward direction turned about the world's vertical axis by -angle, +angle, then by
     // -angle + (2 * angle / numOfRay) * i for i = 1..numOfRay: numOfRay + 2 directions, the right
     // edge twice; only the two edges when numOfRay <= 0.

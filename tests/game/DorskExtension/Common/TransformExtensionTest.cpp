@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "game/DorskExtension/Common/ListExtension.h"
 #include "game/DorskExtension/Common/ObjectsSort.h"
 #include "game/DorskExtension/Common/TransformExtension.h"
 #include "game/DorskExtension/Common/Vector3Extension.h"
+#include "engine/navigation/NavTestLevel.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -126,4 +129,17 @@ TEST(ListExtensionTest, RandomElementOfEmptyListIsEmpty)
     auto copy = ListExtension::Clone(some);
     copy.push_back(7);
     EXPECT_EQ(some.size(), 3u);
+}
+
+TEST(TransformExtensionTest, NavmeshPathMagnitudeSumsTheCornersAndIsZeroWithoutAPath)
+{
+    tavrin::test::HeadlessWorld headless;
+    auto& navigation = headless.world().Subsystem<NavMeshWorld>();
+    ASSERT_NE(navigation.Bake(tavrin::test::NavTestLevel(), NavMeshBuildSettings{}, 1), 0);
+    GameObject& hider = headless.Create("Hider");
+    hider.transform().SetPosition({2.f, 0.f, 0.f});
+    const Vector3 behindTheWall{8.f, 0.f, 0.f};
+    float length = TransformExtension::TotalNavmeshPathMagnitude(hider.transform(), behindTheWall);
+    EXPECT_GT(length, glm::distance(hider.transform().position(), behindTheWall) + 1.f);
+    EXPECT_EQ(TransformExtension::TotalNavmeshPathMagnitude(hider.transform(), {100.f, 0.f, 100.f}), 0.f);
 }

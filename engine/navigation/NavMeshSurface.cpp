@@ -1,0 +1,28 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshWorld.h"
+
+namespace engine {
+
+void NavMeshSurface::OnEnable()
+{
+    if (!sources_.empty()) Bake();
+}
+
+void NavMeshSurface::OnDisable()
+{
+    // The world keeps its services until every object is gone, so this is safe during teardown.
+    if (auto* navigation = gameObject().world().FindSubsystem<NavMeshWorld>())
+        navigation->Remove(GetInstanceID());
+    meshId_ = 0;
+}
+
+bool NavMeshSurface::Bake()
+{
+    if (!isActiveAndEnabled()) return false;
+    meshId_ = gameObject().world().Subsystem<NavMeshWorld>().Bake(sources_, settings_, GetInstanceID());
+    return meshId_ != 0;
+}
+
+}  // namespace engine

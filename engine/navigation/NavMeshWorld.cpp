@@ -1,0 +1,218 @@
+#include "engine/navigation/NavMeshWorld.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/detail/NavMeshData.h"
+
+namespace engine {
+
+using detail::NavMeshData;
+using detail::Ptr;
+
+namespace {
+
+bool Finite(Vector3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+NavMeshWorld::NavMeshWorld(World& world) : world_(world)
+{
+    systemId_ = world_.AddSystem(FramePhase::Update, [this] { StepAgents(world_.time().deltaTime); });
+}
+
+NavMeshWorld::~NavMeshWorld()
+{
+    // Every agent has left through OnDisable by now: the world tears objects down first.
+    world_.RemoveSystem(systemId_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Meshes
+
+int NavMeshWorld::Bake(const std::vector<NavMeshSource>& sources, const NavMeshBuildSettings& settings,
+                       int64_t owner)
+{
+    std::string error;
+    std::unique_ptr<NavMeshData> data = NavMeshData::Bake(sources, settings, error);
+    auto old = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->owner == owner; });
+    if (old != meshes_.end()) meshes_.erase(old);
+    if (!data) {
+        Log::Warning("NavMesh: bake of " + std::to_string(sources.size()) +
+                     " sources gave no mesh: " + error);
+        OnMeshesChanged();
+        return 0;
+    }
+    data->id = nextMeshId_++;
+    data->owner = owner;
+    int id = data->id;
+    meshes_.push_back(std::move(data));
+    OnMeshesChanged();
+    return id;
+}
+
+bool NavMeshWorld::Remove(int64_t owner)
+{
+    auto it = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->owner == owner; });
+    if (it == meshes_.end()) return false;
+    meshes_.erase(it);
+    OnMeshesChanged();
+    return true;
+}
+
+bool NavMeshWorld::HasMesh(int64_t owner) const
+{
+    return std::any_of(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->owner == owner; });
+}
+
+int NavMeshWorld::PolygonCount(int64_t owner) const
+{
+    for (const auto& mesh : meshes_) {
+        if (mesh->owner == owner) return mesh->polygonCount();
+    }
+    return 0;
+}
+
+NavMeshData* NavMeshWorld::FindMesh(int meshId) const
+{
+    for (const auto& mesh : meshes_) {
+        if (mesh->id == meshId) return mesh.get();
+    }
+    return nullptr;
+}
+
+NavMeshData* NavMeshWorld::MeshNear(Vector3 point, Vector3 halfExtents) const
+{
+    if (!Finite(point)) return nullptr;
+    dtQueryFilter filter = NavMeshData::Filter(-1);
+    for (auto it = meshes_.rbegin(); it != meshes_.rend(); ++it) {
+        Vector3 nearest;
+        if ((*it)->FindNearest(point, halfExtents, filter, nearest)) return it->get();
+    }
+    return nullptr;
+}
+
+NavMeshData* NavMeshWorld::MeshForQuery(Vector3 point, int areaMask, uint32_t& ref, Vector3& onMesh) const
+{
+    ref = 0;
+    if (!Finite(point)) return nullptr;
+    dtQueryFilter filter = NavMeshData::Filter(areaMask);
+    for (auto it = meshes_.rbegin(); it != meshes_.rend(); ++it) {
+        ref = (*it)->FindNearest(point, (*it)->queryExtents(), filter, onMesh);
+        if (ref) return it->get();
+    }
+    return nullptr;
+}
+
+void NavMeshWorld::OnMeshesChanged()
+{
+    for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->OnMeshesChanged(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool NavMeshWorld::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const
+{
+    hit = NavMeshHit{};
+    hit.position = source;
+    hit.distance = std::numeric_limits<float>::infinity();
+    if (!(maxDistance > 0.f) || !Finite(source)) return false;
+    // Big enough for any level, small enough that the box arithmetic stays exact.
+    const float reach = std::min(maxDistance, 1e6f);
+    const Vector3 box(reach);
+    dtQueryFilter filter = NavMeshData::Filter(areaMask);
+    for (auto it = meshes_.rbegin(); it != meshes_.rend(); ++it) {
+        Vector3 nearest;
+        if (!(*it)->FindNearest(source, box, filter, nearest)) continue;
+        // The search is a box; the contract is a sphere.
+        float distance = glm::length(nearest - source);
+        if (distance > maxDistance) continue;
+        hit.position = nearest;
+        hit.normal = Vector3Up;
+        hit.distance = distance;
+        hit.mask = NavMeshData::kWalkableFlag;
+        hit.hit = true;
+        return true;
+    }
+    return false;
+}
+
+bool NavMeshWorld::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const
+{
+    hit = NavMeshHit{};
+    hit.position = from;
+    hit.hit = true;
+    if (!Finite(to)) return true;
+    dtQueryFilter filter = NavMeshData::Filter(areaMask);
+    dtPolyRef startRef = 0;
+    Vector3 start;
+    NavMeshData* mesh = MeshForQuery(from, areaMask, startRef, start);
+    if (!mesh) return true;
+
+    dtPolyRef visited[NavMeshData::kMaxPathPolys];
+    dtRaycastHit rayHit{};
+    rayHit.path = visited;
+    rayHit.maxPath = NavMeshData::kMaxPathPolys;
+    dtStatus status = mesh->query().raycast(startRef, Ptr(start), Ptr(to), &filter, 0, &rayHit, 0);
+    if (dtStatusFailed(status)) {
+        hit.position = start;
+        return true;
+    }
+    hit.mask = NavMeshData::kWalkableFlag;
+    if (rayHit.t == FLT_MAX) {
+        hit.position = to;
+        hit.distance = glm::length(to - start);
+        hit.hit = false;
+        return false;
+    }
+    Vector3 point = start + (to - start) * rayHit.t;
+    if (rayHit.pathCount > 0) point = mesh->ClosestOnPoly(visited[rayHit.pathCount - 1], point);
+    hit.position = point;
+    hit.normal = Vector3(rayHit.hitNormal[0], rayHit.hitNormal[1], rayHit.hitNormal[2]);
+    hit.distance = glm::length(point - start);
+    return true;
+}
+
+bool NavMeshWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const
+{
+    path.Clear();
+    if (!Finite(to)) return false;
+    dtPolyRef startRef = 0;
+    Vector3 start, end;
+    NavMeshData* mesh = MeshForQuery(from, areaMask, startRef, start);
+    if (!mesh) return false;
+    dtQueryFilter filter = NavMeshData::Filter(areaMask);
+    dtPolyRef endRef = mesh->FindNearest(to, mesh->queryExtents(), filter, end);
+    if (!endRef) return false;
+
+    return mesh->FindPath(startRef, start, endRef, end, filter, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Agents
+
+void NavMeshWorld::StepAgents(float deltaTime)
+{
+    // Stepping runs no game code, so the list cannot change underneath.
+    for (NavMeshAgent* agent : agents_) agent->Step(*this, deltaTime);
+}
+
+void NavMeshWorld::AddAgent(NavMeshAgent& agent)
+{
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+}
+
+void NavMeshWorld::RemoveAgent(NavMeshAgent& agent)
+{
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+}  // namespace engine
