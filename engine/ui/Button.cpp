@@ -1,0 +1,11 @@
+#include "engine/ui/Button.h"
+
+namespace engine::ui {
+
+void Button::OnPointerClick(PointerEventData&)
+{
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace engine::ui
