@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// Triangle geometry built in code. Positions, normals and uvs are parallel arrays (normals and uvs
+// may be empty: normals then read as +Y and uvs as 0); indices are triangles, three per face,
+// counter-clockwise seen from the front. Backends upload a mesh again whenever version() changes.
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    const std::vector<Vector3>& positions() const { return positions_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector2>& uvs() const { return uvs_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    size_t vertexCount() const { return positions_.size(); }
+    size_t triangleCount() const { return indices_.size() / 3; }
+
+    void SetPositions(std::vector<Vector3> positions);
+    void SetNormals(std::vector<Vector3> normals);
+    void SetUVs(std::vector<Vector2> uvs);
+    // Indices past the vertex count or a count not divisible by 3 are refused with an error.
+    void SetIndices(std::vector<uint32_t> indices);
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    // Appends another mesh's geometry transformed by a matrix (normals by its inverse transpose).
+    void Append(const Mesh& other, const Matrix4& transform = Matrix4(1.f));
+
+    // Axis-aligned bounds of the positions in mesh space; zero size when empty.
+    Vector3 boundsMin() const { return boundsMin_; }
+    Vector3 boundsMax() const { return boundsMax_; }
+    uint64_t version() const { return version_; }
+
+private:
+    void Touch();
+
+    std::string name_;
+    std::vector<Vector3> positions_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uvs_;
+    std::vector<uint32_t> indices_;
+    Vector3 boundsMin_{0.f};
+    Vector3 boundsMax_{0.f};
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine

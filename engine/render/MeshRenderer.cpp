@@ -1,0 +1,24 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+void MeshRenderer::CollectDraws(std::vector<DrawItem>& out) const
+{
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->indices().empty()) return;
+    const Matrix4 model = transform().localToWorldMatrix();
+    for (const MaterialRef& material : sharedMaterials()) {
+        if (!material) continue;
+        DrawItem item;
+        item.mesh = filter->sharedMesh().get();
+        item.material = material.get();
+        item.model = model;
+        item.rendererId = GetInstanceID();
+        out.push_back(item);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,410 @@
+#include "engine/render/UiRenderer.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr float kBakePixels = 48.f;  // glyphs are baked once at this em size and scaled
+constexpr int kAtlasSize = 2048;
+constexpr float kPi = 3.14159265358979f;
+
+// The ranges baked: Latin-1, Latin Extended-A, Cyrillic, and the punctuation the interface uses.
+constexpr std::array<std::pair<int, int>, 4> kRanges{
+    {{32, 383}, {0x400, 0x4FF}, {0x2010, 0x2027}, {0x2190, 0x2193}}};
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+struct Font {
+    bool ok = false;
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float ascent = 0.f, descent = 0.f, lineGap = 0.f;  // per em
+    std::unordered_map<uint32_t, stbtt_packedchar> glyphs;
+    std::shared_ptr<Texture> atlas;
+    float emScale = 0.f;  // font units to pixels at kBakePixels
+
+    bool Load(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(file), {});
+        if (data.empty() ||
+            !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+            Log::Error("Interface font '" + path + "' could not be read; text is not drawn");
+            return false;
+        }
+        emScale = stbtt_ScaleForMappingEmToPixels(&info, kBakePixels);
+        int a = 0, d = 0, g = 0;
+        stbtt_GetFontVMetrics(&info, &a, &d, &g);
+        ascent = a * emScale / kBakePixels;
+        descent = d * emScale / kBakePixels;
+        lineGap = g * emScale / kBakePixels;
+
+        std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+        stbtt_pack_context pack;
+        stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
+        for (const auto& [first, last] : kRanges) {
+            std::vector<stbtt_packedchar> chars(last - first + 1);
+            stbtt_PackFontRange(&pack, data.data(), 0, STBTT_POINT_SIZE(kBakePixels), first,
+                                static_cast<int>(chars.size()), chars.data());
+            for (int i = 0; i < static_cast<int>(chars.size()); ++i) {
+                if (stbtt_FindGlyphIndex(&info, first + i)) glyphs[first + i] = chars[i];
+            }
+        }
+        stbtt_PackEnd(&pack);
+        // White glyphs with coverage in alpha; rows flipped so that texture row 0 is the bottom.
+        std::vector<uint8_t> rgba(alpha.size() * 4, 255);
+        for (int y = 0; y < kAtlasSize; ++y) {
+            for (int x = 0; x < kAtlasSize; ++x) {
+                rgba[(static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize + x) * 4 + 3] =
+                    alpha[static_cast<size_t>(y) * kAtlasSize + x];
+            }
+        }
+        atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "FontAtlas " + path);
+        atlas->SetPixels32(std::move(rgba));
+        atlas->SetWrapMode(WrapMode::Clamp);
+        ok = true;
+        return true;
+    }
+
+    // Advance of a codepoint in ems, kerning with the previous one.
+    float Advance(uint32_t cp, uint32_t previous) const
+    {
+        auto it = glyphs.find(cp);
+        if (it == glyphs.end()) return 0.f;
+        float advance = it->second.xadvance / kBakePixels;
+        if (previous)
+            advance +=
+                stbtt_GetCodepointKernAdvance(&info, static_cast<int>(previous), static_cast<int>(cp)) *
+                emScale / kBakePixels;
+        return advance;
+    }
+};
+
+struct Line {
+    std::vector<uint32_t> chars;
+    float width = 0.f;  // ems
+};
+
+float Width(const Font& font, const std::vector<uint32_t>& chars)
+{
+    float w = 0.f;
+    uint32_t previous = 0;
+    for (uint32_t cp : chars) {
+        w += font.Advance(cp, previous);
+        previous = cp;
+    }
+    return w;
+}
+
+// Splits into lines at '\n' and wraps at spaces so that no line passes maxWidth (in ems); a single
+// word wider than the line stays whole.
+std::vector<Line> Wrap(const Font& font, const std::vector<uint32_t>& text, float maxWidth)
+{
+    std::vector<Line> lines(1);
+    std::vector<uint32_t> word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        Line& line = lines.back();
+        std::vector<uint32_t> candidate = line.chars;
+        if (!candidate.empty()) candidate.push_back(' ');
+        candidate.insert(candidate.end(), word.begin(), word.end());
+        const float w = Width(font, candidate);
+        if (w > maxWidth && !line.chars.empty()) {
+            lines.push_back(Line{word, Width(font, word)});
+        } else {
+            line.chars = std::move(candidate);
+            line.width = w;
+        }
+        word.clear();
+    };
+    for (uint32_t cp : text) {
+        if (cp == '\n') {
+            flushWord();
+            lines.emplace_back();
+        } else if (cp == ' ') {
+            flushWord();
+        } else {
+            word.push_back(cp);
+        }
+    }
+    flushWord();
+    return lines;
+}
+
+struct Emitter {
+    std::vector<UiBatch>& out;
+    Matrix4 toTarget{1.f};
+
+    UiBatch& Batch(const Texture* texture)
+    {
+        if (out.empty() || out.back().texture != texture) out.push_back(UiBatch{texture, {}});
+        return out.back();
+    }
+    void Vertex(UiBatch& batch, const Matrix4& world, Vector2 local, Vector2 uv, Color color)
+    {
+        const Vector4 p = toTarget * world * Vector4(local, 0.f, 1.f);
+        batch.vertices.push_back(UiVertex{Vector2(p), uv, color});
+    }
+    void Quad(const Texture* texture, const Matrix4& world, Vector2 min, Vector2 max, Vector4 uv, Color color)
+    {
+        UiBatch& b = Batch(texture);
+        Vertex(b, world, min, {uv.x, uv.y}, color);
+        Vertex(b, world, {max.x, min.y}, {uv.z, uv.y}, color);
+        Vertex(b, world, max, {uv.z, uv.w}, color);
+        Vertex(b, world, min, {uv.x, uv.y}, color);
+        Vertex(b, world, max, {uv.z, uv.w}, color);
+        Vertex(b, world, {min.x, max.y}, {uv.x, uv.w}, color);
+    }
+};
+
+}  // namespace
+
+struct UiRenderer::Impl {
+    std::unordered_map<std::string, SpriteRef> sprites;
+    Font regular, bold;
+    bool regularTried = false, boldTried = false;
+
+    Font* GetFont(bool wantBold)
+    {
+        if (wantBold) {
+            if (!boldTried) bold.Load(std::string(kFontDir) + "DejaVuSans-Bold.ttf");
+            boldTried = true;
+            if (bold.ok) return &bold;
+        }
+        if (!regularTried) regular.Load(std::string(kFontDir) + "DejaVuSans.ttf");
+        regularTried = true;
+        return regular.ok ? &regular : nullptr;
+    }
+
+    SpriteRef FindSprite(const std::string& name)
+    {
+        if (name.empty()) return nullptr;
+        auto it = sprites.find(name);
+        if (it != sprites.end()) return it->second;
+        return Resources::Exists(name) ? Resources::Load<Sprite>(name) : nullptr;
+    }
+
+    void DrawImage(Emitter& e, const ui::Image& image, const Matrix4& world, Vector2 offset, Color color);
+    void DrawText(Emitter& e, const ui::Text& text, const Matrix4& world, Vector2 offset, Color color);
+};
+
+void UiRenderer::Impl::DrawImage(Emitter& e, const ui::Image& image, const Matrix4& world, Vector2 offset,
+                                 Color color)
+{
+    const ui::Rect r = image.drawRect();
+    const SpriteRef sprite = FindSprite(image.sprite().name);
+    const Texture* texture = sprite ? sprite->texture().get() : nullptr;
+    const Vector4 uv = sprite ? sprite->uvRect() : Vector4(0.f, 0.f, 1.f, 1.f);
+    Vector2 min = r.min() + offset, max = r.max() + offset;
+    if (image.type() != ui::Image::Type::Filled) {
+        e.Quad(texture, world, min, max, uv, color);
+        return;
+    }
+    const float amount = image.fillAmount();
+    if (amount <= 0.f) return;
+    const int origin = image.fillOrigin();
+    Vector4 fuv = uv;
+    switch (image.fillMethod()) {
+        case ui::Image::FillMethod::Horizontal:
+            if (origin == 0) {
+                max.x = min.x + (max.x - min.x) * amount;
+                fuv.z = uv.x + (uv.z - uv.x) * amount;
+            } else {
+                min.x = max.x - (max.x - min.x) * amount;
+                fuv.x = uv.z - (uv.z - uv.x) * amount;
+            }
+            e.Quad(texture, world, min, max, fuv, color);
+            return;
+        case ui::Image::FillMethod::Vertical:
+            if (origin == 0) {
+                max.y = min.y + (max.y - min.y) * amount;
+                fuv.w = uv.y + (uv.w - uv.y) * amount;
+            } else {
+                min.y = max.y - (max.y - min.y) * amount;
+                fuv.y = uv.w - (uv.w - uv.y) * amount;
+            }
+            e.Quad(texture, world, min, max, fuv, color);
+            return;
+        case ui::Image::FillMethod::Radial360: break;
+    }
+    // The sweep is cut in the rectangle's normalised square (-1..1), so that an amount covers that
+    // fraction of the area whatever the aspect. Between consecutive angles of {start, corners, end}
+    // the boundary is one straight edge, so each slice is one exact triangle.
+    const float startAngles[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
+    const float start = startAngles[origin];
+    const float sweep = amount * 360.f * (image.fillClockwise() ? -1.f : 1.f);
+    std::vector<float> angles{start};
+    for (int k = -8; k <= 8; ++k) {
+        const float corner = 45.f + 90.f * k;
+        const float t = (corner - start) / sweep;
+        if (t > 0.f && t < 1.f) angles.push_back(corner);
+    }
+    std::sort(angles.begin() + 1, angles.end(),
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    angles.push_back(start + sweep);
+    auto boundary = [](float degrees) {
+        const float rad = degrees * kPi / 180.f;
+        const Vector2 d(std::cos(rad), std::sin(rad));
+        return d / std::max(std::abs(d.x), std::abs(d.y));  // onto the square's edge
+    };
+    const Vector2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    const Vector2 uvCentre((uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f),
+        uvHalf((uv.z - uv.x) * 0.5f, (uv.w - uv.y) * 0.5f);
+    UiBatch& batch = e.Batch(texture);
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const Vector2 a = boundary(angles[i]), b = boundary(angles[i + 1]);
+        e.Vertex(batch, world, centre, uvCentre, color);
+        e.Vertex(batch, world, centre + a * half, uvCentre + a * uvHalf, color);
+        e.Vertex(batch, world, centre + b * half, uvCentre + b * uvHalf, color);
+    }
+}
+
+void UiRenderer::Impl::DrawText(Emitter& e, const ui::Text& text, const Matrix4& world, Vector2 offset,
+                                Color color)
+{
+    if (text.text().empty()) return;
+    const bool wantBold =
+        text.fontStyle() == ui::Text::FontStyle::Bold || text.fontStyle() == ui::Text::FontStyle::BoldItalic;
+    Font* font = GetFont(wantBold);
+    if (!font) return;
+    const ui::Rect r = text.rectTransform()->rect();
+    const std::vector<uint32_t> chars = DecodeUtf8(text.text());
+    const float lineEms = (font->ascent - font->descent + font->lineGap) * text.lineSpacing();
+
+    float size = static_cast<float>(text.fontSize());
+    std::vector<Line> lines = Wrap(*font, chars, r.width / size);
+    if (text.bestFit()) {
+        // The largest size whose wrapped lines fit the rectangle; the minimum when none does.
+        for (int s = text.maxSize(); s >= text.minSize(); --s) {
+            size = static_cast<float>(s);
+            lines = Wrap(*font, chars, r.width / size);
+            float widest = 0.f;
+            for (const Line& line : lines) widest = std::max(widest, line.width);
+            if (lines.size() * lineEms * size <= r.height && widest * size <= r.width) break;
+        }
+    }
+    const float lineHeight = lineEms * size;
+    const float blockHeight = lineHeight * lines.size();
+    const int anchor = static_cast<int>(text.alignment());
+    const int column = anchor % 3, row = anchor / 3;  // 0 upper, 1 middle, 2 lower
+    float top = r.y + r.height;
+    if (row == 1) top = r.y + (r.height + blockHeight) * 0.5f;
+    if (row == 2) top = r.y + blockHeight;
+
+    const float scale = size / kBakePixels;
+    const float atlas = static_cast<float>(kAtlasSize);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        float x = r.x;
+        if (column == 1) x = r.x + (r.width - line.width * size) * 0.5f;
+        if (column == 2) x = r.x + r.width - line.width * size;
+        const float baseline = top - li * lineHeight - font->ascent * size;
+        uint32_t previous = 0;
+        for (uint32_t cp : line.chars) {
+            auto it = font->glyphs.find(cp);
+            if (it == font->glyphs.end()) continue;
+            if (previous)
+                x += stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(previous),
+                                                   static_cast<int>(cp)) *
+                     font->emScale * scale;
+            const stbtt_packedchar& g = it->second;
+            if (g.x1 > g.x0) {
+                const Vector2 min(x + g.xoff * scale + offset.x, baseline - g.yoff2 * scale + offset.y);
+                const Vector2 max(x + g.xoff2 * scale + offset.x, baseline - g.yoff * scale + offset.y);
+                const Vector4 uv(g.x0 / atlas, 1.f - g.y1 / atlas, g.x1 / atlas, 1.f - g.y0 / atlas);
+                e.Quad(font->atlas.get(), world, min, max, uv, color);
+            }
+            x += g.xadvance * scale;
+            previous = cp;
+        }
+    }
+}
+
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::RegisterSprite(const std::string& name, SpriteRef sprite)
+{
+    impl_->sprites[name] = std::move(sprite);
+}
+
+float UiRenderer::MeasureLine(std::string_view utf8, float size, bool bold)
+{
+    Font* font = impl_->GetFont(bold);
+    return font ? Width(*font, DecodeUtf8(utf8)) * size : 0.f;
+}
+
+void UiRenderer::Build(World& world, std::vector<UiBatch>& out, int targetWidth, int targetHeight)
+{
+    auto* events = world.FindSubsystem<ui::EventSystem>();
+    if (!events) return;
+    Emitter e{out};
+    e.toTarget = glm::scale(Matrix4(1.f), Vector3(static_cast<float>(targetWidth) / Screen::width(),
+                                                  static_cast<float>(targetHeight) / Screen::height(), 1.f));
+    for (ui::Canvas* canvas : events->CanvasesInSortOrder()) {
+        for (ui::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+            ui::RectTransform* rect = graphic->rectTransform();
+            if (!rect) continue;
+            const Matrix4 world = rect->uiLocalToWorld();
+            const Color color = graphic->finalColor();
+            const auto* image = dynamic_cast<const ui::Image*>(graphic);
+            const auto* text = dynamic_cast<const ui::Text*>(graphic);
+            if (!image && !text) continue;
+            auto draw = [&](Vector2 offset, Color c) {
+                if (image) impl_->DrawImage(e, *image, world, offset, c);
+                if (text) impl_->DrawText(e, *text, world, offset, c);
+            };
+            if (const auto* outline = graphic->GetComponent<ui::Outline>(); outline && outline->enabled()) {
+                const Vector2 d = outline->effectDistance();
+                const Color c = outline->finalColor();
+                for (Vector2 offset :
+                     {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)}) {
+                    draw(offset, c);
+                }
+            }
+            draw(Vector2(0.f), color);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GlBackend.h"
+#include "support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 160;
+
+// A camera at z = -6 looking along +Z at a grey wall at z = 0, with room behind it for a character.
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = GlBackend::CreateOffscreen(kWidth, kHeight);
+        if (!backend) GTEST_SKIP() << "no offscreen OpenGL (EGL surfaceless) on this machine";
+        system().SetBackend(std::move(backend));
+
+        GameObject& cam = headless.Create("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0.f, 1.f, -6.f});
+        camera = &cam.AddComponent<Camera>();
+        camera->SetBackgroundColor(Color(0.f, 0.f, 1.f, 1.f));
+    }
+
+    RenderSystem& system() { return headless.world().Subsystem<RenderSystem>(); }
+
+    MeshRenderer& Add(const std::string& name, std::shared_ptr<Mesh> mesh, Vector3 position, Color color,
+                      const char* shader = Material::kLitShader)
+    {
+        GameObject& go = headless.Create(name);
+        go.transform().SetPosition(position);
+        go.AddComponent<MeshFilter>(std::move(mesh));
+        auto material = Material::Create(shader, name);
+        material->SetColor("_BaseColor", color);
+        return go.AddComponent<MeshRenderer>(material);
+    }
+
+    MeshRenderer& AddWall()
+    {
+        return Add("Wall", MeshFactory::Cube({6.f, 4.f, 0.3f}), {0.f, 1.f, 0.f},
+                   Color(0.5f, 0.5f, 0.5f, 1.f));
+    }
+    MeshRenderer& AddCharacter()
+    {
+        return Add("Character", MeshFactory::Capsule(0.5f, 2.f), {0.f, 1.f, 3.f},
+                   Color(1.f, 0.1f, 0.1f, 1.f));
+    }
+
+    Image Frame()
+    {
+        headless.Step();
+        return system().backend().ReadPixels();
+    }
+
+    static Color Centre(const Image& image) { return image.GetPixel(image.width / 2, image.height / 2); }
+    static bool IsRed(Color c) { return c.r > 0.4f && c.r > c.g + 0.25f && c.r > c.b + 0.25f; }
+    static bool IsGrey(Color c)
+    {
+        return c.r > 0.15f && std::abs(c.r - c.g) < 0.08f && std::abs(c.r - c.b) < 0.12f;
+    }
+
+    tavrin::test::HeadlessWorld headless;
+    Camera* camera = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GlRenderTest, CharacterOnLayerTenShowsThroughTheWallAndOnLayerZeroDoesNot)
+{
+    AddWall();
+    MeshRenderer& character = AddCharacter();
+
+    character.gameObject().SetLayer(0);
+    Image hidden = Frame();
+    ASSERT_EQ(hidden.width, kWidth);
+    ASSERT_EQ(hidden.height, kHeight);
+    EXPECT_TRUE(IsGrey(Centre(hidden))) << "the wall hides the character";
+
+    character.gameObject().SetLayer(Camera::kAlwaysOnTopLayer);
+    Image scanned = Frame();
+    EXPECT_TRUE(IsRed(Centre(scanned))) << "the scanned character is drawn over the wall";
+    // Only the character's outline shows through: beside it the wall is still there.
+    EXPECT_TRUE(IsGrey(scanned.GetPixel(kWidth / 8, kHeight / 2)));
+
+    // Without the wall, layer 0 shows the character too (the test would pass for the wrong reason
+    // if the capsule were simply out of view).
+    Object::Destroy(&headless.Find("Wall")->transform().gameObject());
+    character.gameObject().SetLayer(0);
+    headless.Step();
+    EXPECT_TRUE(IsRed(Centre(Frame())));
+    EXPECT_TRUE(headless.log().errors().empty());
+}
+
+TEST_F(GlRenderTest, CullingMaskHidesLayersFromTheCamera)
+{
+    MeshRenderer& character = AddCharacter();
+    character.gameObject().SetLayer(3);
+    EXPECT_TRUE(IsRed(Centre(Frame())));
+    camera->SetCullingMask(~(1u << 3));
+    const Color background = Centre(Frame());
+    EXPECT_NEAR(background.b, 1.f, 0.01f);
+    EXPECT_NEAR(background.r, 0.f, 0.01f);
+}
+
+TEST_F(GlRenderTest, SeeThroughMaterialBlendsPremultipliedAtThirtyPercent)
+{
+    camera->SetBackgroundColor(Color(0.f, 0.f, 0.f, 1.f));
+    MeshRenderer& quad =
+        Add("Glass", MeshFactory::Quad({20.f, 20.f}), {0.f, 1.f, 0.f}, Color(1.f), Material::kUnlitShader);
+    EXPECT_NEAR(Centre(Frame()).r, 1.f, 0.01f) << "opaque white";
+
+    Material& m = *quad.material();
+    m.SetFloat("_Surface", 1.f);
+    m.SetColor("_BaseColor", Color(1.f, 1.f, 1.f, 0.3f));
+    m.SetInt("_SrcBlend", 1);
+    m.SetInt("_DstBlend", 10);
+    m.SetInt("_ZWrite", 0);
+    m.EnableKeyword("_ALPHAPREMULTIPLY_ON");
+    m.SetRenderQueue(3000);
+    EXPECT_NEAR(Centre(Frame()).r, 0.3f, 0.01f) << "30 % white over black";
+
+    // Depth writes off: an opaque object behind the glass still shows, tinted by it.
+    Add("Behind", MeshFactory::Cube({20.f, 20.f, 0.1f}), {0.f, 1.f, 4.f}, Color(0.f, 0.f, 1.f, 1.f),
+        Material::kUnlitShader);
+    const Color mixed = Centre(Frame());
+    EXPECT_NEAR(mixed.r, 0.3f, 0.01f);
+    EXPECT_NEAR(mixed.b, 1.f, 0.01f);
+}
+
+TEST_F(GlRenderTest, AlphaTestCutsTransparentTexels)
+{
+    auto texture = std::make_shared<Texture>(2, 2, "Holes");
+    texture->Fill(Color(1.f));
+    texture->SetFilterMode(FilterMode::Point);
+    for (int x = 0; x < 2; ++x) texture->SetPixel(x, 0, Color(1.f, 1.f, 1.f, 0.f));
+    MeshRenderer& quad =
+        Add("Cutout", MeshFactory::Quad({4.f, 4.f}), {0.f, 1.f, 0.f}, Color(1.f), Material::kUnlitShader);
+    quad.material()->SetTexture("_BaseMap", texture);
+    quad.material()->EnableKeyword("_ALPHATEST_ON");
+    const Image image = Frame();
+    const int top = image.height / 2 + 10, bottom = image.height / 2 - 10;
+    EXPECT_NEAR(image.GetPixel(image.width / 2, top).r, 1.f, 0.01f);
+    EXPECT_NEAR(image.GetPixel(image.width / 2, bottom).b, 1.f, 0.01f) << "the lower half is cut away";
+    EXPECT_NEAR(image.GetPixel(image.width / 2, bottom).r, 0.f, 0.01f);
+}
+
+TEST_F(GlRenderTest, OnlyFrontFacesAreDrawn)
+{
+    // From inside a closed mesh every face is a back face: nothing of it may show.
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+    };
+    const Case cases[] = {{"Cube", MeshFactory::Cube(Vector3(3.f))},
+                          {"Sphere", MeshFactory::Sphere(1.5f)},
+                          {"Capsule", MeshFactory::Capsule(1.5f, 4.f)},
+                          {"Cylinder", MeshFactory::Cylinder(1.5f, 4.f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer& shell = Add(c.name, c.mesh, camera->transform().position(), Color(1.f, 0.f, 0.f, 1.f));
+        EXPECT_NEAR(Centre(Frame()).b, 1.f, 0.01f) << "seen from inside";
+        shell.transform().SetPosition({0.f, 1.f, 0.f});
+        EXPECT_TRUE(IsRed(Centre(Frame()))) << "seen from outside";
+        Object::Destroy(&shell.gameObject());
+        headless.Step();
+    }
+}
+
+TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheCurrentWorld)
+{
+    AddWall();
+    headless.Step();
+    tavrin::test::TempDir dir;
+    const auto path = dir.path() / "shot.png";
+    ASSERT_TRUE(Screenshot::SavePNG(headless.world(), path.string(), 54, 96));
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    // The world keeps drawing with its own backend afterwards.
+    EXPECT_STREQ(system().backend().name(), "gl");
+    EXPECT_EQ(system().backend().width(), kWidth);
+    const Image direct = Screenshot::Capture(headless.world(), 54, 96);
+    EXPECT_TRUE(IsGrey(direct.GetPixel(27, 48)));
+}
