@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/Scripts/Data/DataManagerTavrin.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ int RunHeadless(const Options& options)
 
     auto clock = std::make_shared<engine::SteppedClock>();
     int64_t frames = 0;
+    bool dataFailed = false;
     auto started = std::chrono::steady_clock::now();
     {
         engine::World world(clock, content::kMainSceneName);
@@ -37,6 +39,14 @@ int RunHeadless(const Options& options)
             clock->Advance(kFrame);
             world.RunFrame();
             ++frames;
+            // Without its catalogues the game would sit on the loading screen for ever: stop instead.
+            const DataManagerTavrin* data = DataManagerTavrin::Ins();
+            if (data != nullptr && !data->LoadError().empty()) {
+                std::fprintf(stderr, "tavrin: stopping, the game data did not load: %s\n",
+                             data->LoadError().c_str());
+                dataFailed = true;
+                break;
+            }
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::printf("tavrin: %lld frames, %.2f s of game time, %.3f s of wall time, %zu objects, %d errors\n",
@@ -44,7 +54,7 @@ int RunHeadless(const Options& options)
     }
     engine::PlayerPrefs::Close();
     engine::Log::SetSink(std::move(previous));
-    return errors == 0 ? 0 : 1;
+    return errors == 0 && !dataFailed ? 0 : 1;
 }
 
 }  // namespace app
