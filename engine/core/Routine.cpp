@@ -77,14 +77,14 @@ RoutineAwaiter EndOfFrame() { return Wait(WaitKind::EndOfFrame); }
 RoutineAwaiter WaitForSeconds(double seconds) { return Wait(WaitKind::GameSeconds, seconds); }
 RoutineAwaiter WaitForSecondsRealtime(double seconds) { return Wait(WaitKind::RealSeconds, seconds); }
 
-RoutineAwaiter WaitUntil(std::function<bool()> condition)
+RoutineAwaiter WaitUntilCondition(std::function<bool()> condition)
 {
     return Wait(WaitKind::Condition, 0.0, std::move(condition));
 }
 
-RoutineAwaiter WaitWhile(std::function<bool()> condition)
+RoutineAwaiter WaitWhileCondition(std::function<bool()> condition)
 {
-    return WaitUntil([condition = std::move(condition)] { return !condition(); });
+    return WaitUntilCondition([condition = std::move(condition)] { return !condition(); });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -121,7 +122,42 @@ RoutineAwaiter WaitForSeconds(double seconds);
 // Resumes once the given seconds of real time have passed, whatever the time scale.
 RoutineAwaiter WaitForSecondsRealtime(double seconds);
 // Checks the condition once per frame from the next frame on and resumes when it holds.
-RoutineAwaiter WaitUntil(std::function<bool()> condition);
-RoutineAwaiter WaitWhile(std::function<bool()> condition);
+// The condition must be a named variable:
+//     auto loaded = [request] { return request->isDone(); };
+//     co_await WaitUntil(loaded);
+// GCC 12 destroys a lambda temporary inside a co_await expression twice, which frees its captures
+// twice; taking only lvalues turns that fault into a compile error.
+RoutineAwaiter WaitUntilCondition(std::function<bool()> condition);
+RoutineAwaiter WaitWhileCondition(std::function<bool()> condition);
+
+template <class Condition>
+    requires std::predicate<Condition&>
+RoutineAwaiter WaitUntil(Condition& condition)
+{
+    return WaitUntilCondition(std::function<bool()>(condition));
+}
+
+template <class Condition>
+    requires std::predicate<Condition&>
+RoutineAwaiter WaitWhile(Condition& condition)
+{
+    return WaitWhileCondition(std::function<bool()>(condition));
+}
+
+template <class Condition>
+    requires(!std::is_lvalue_reference_v<Condition>)
+RoutineAwaiter WaitUntil(Condition&&)
+{
+    static_assert(sizeof(Condition) == 0, "name the condition in a variable first (see WaitUntil)");
+    return {};
+}
+
+template <class Condition>
+    requires(!std::is_lvalue_reference_v<Condition>)
+RoutineAwaiter WaitWhile(Condition&&)
+{
+    static_assert(sizeof(Condition) == 0, "name the condition in a variable first (see WaitUntil)");
+    return {};
+}
 
 }  // namespace engine

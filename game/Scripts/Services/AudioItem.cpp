@@ -25,7 +25,8 @@ engine::Routine AudioItem::PlayOnce(engine::AudioClipRef clip)
     player->SetTime(0.f);
     player->Play();
     const float length = clip->length();
-    co_await engine::WaitUntil([player, length] { return length - player->time() <= 0.01f; });
+    auto reachedTheEnd = [player, length] { return length - player->time() <= 0.01f; };
+    co_await engine::WaitUntil(reachedTheEnd);
     if (finished) {
         auto action = std::move(finished);
         finished = nullptr;

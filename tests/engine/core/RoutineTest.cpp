@@ -118,10 +118,11 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrameFromTheNextFrame)
     int checks = 0;
     bool open = false, done = false;
     host.StartCoroutine([](int& count, bool& gate, bool& flag) -> Routine {
-        co_await WaitUntil([&] {
+        auto opened = [&] {
             ++count;
             return gate;
-        });
+        };
+        co_await WaitUntil(opened);
         flag = true;
     }(checks, open, done));
     EXPECT_EQ(checks, 0);
@@ -233,4 +234,21 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine)
     EXPECT_TRUE(survived);
     EXPECT_TRUE(headless.log().Contains("bad data"));
     EXPECT_EQ(headless.world().routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, WaitConditionCapturesAreReleasedExactlyOnce)
+{
+    auto token = std::make_shared<int>(1);
+    bool done = false;
+    host.StartCoroutine([](std::shared_ptr<int> shared, bool& flag) -> Routine {
+        auto changed = [shared] { return *shared == 2; };
+        co_await WaitUntil(changed);
+        flag = true;
+    }(token, done));
+    headless.Step();
+    EXPECT_FALSE(done);
+    *token = 2;
+    headless.Step();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(token.use_count(), 1);
 }
