@@ -25,6 +25,7 @@ std::string HelpText()
            "  --headless         run without a window, on a stepped clock at 60 frames per second\n"
            "  --frames N         with --headless: run N frames, print a summary and exit\n"
            "  --seed S           seed of the random source (default: from the system)\n"
+           "  --screenshot FILE  render a frame offscreen (540 x 960) to a PNG and exit; runs headless\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
            "  --help             show this text and exit\n";
 }
@@ -58,6 +59,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             uint64_t seed = 0;
             if (!text || !ParseNumber(*text, seed)) return fail("--seed needs a whole number, 0 or more");
             options.seed = seed;
+        } else if (argument == "--screenshot") {
+            const std::string* text = value();
+            if (!text || text->empty()) return fail("--screenshot needs a file name");
+            options.screenshot = std::filesystem::path(*text);
+            options.headless = true;
         } else if (argument == "--data-dir") {
             const std::string* text = value();
             if (!text || text->empty()) return fail("--data-dir needs a folder");
@@ -66,7 +72,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             return fail("unknown option '" + argument + "' (see tavrin --help)");
         }
     }
-    if (options.frames && !options.headless) return fail("--frames works only with --headless");
+    if (options.frames && !options.headless) return fail("--frames works only with --headless or --screenshot");
     return result;
 }
 

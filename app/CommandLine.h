@@ -14,6 +14,7 @@ struct Options {
     std::optional<int64_t> frames;          // headless: stop after this many frames
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> seed;
+    std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 
 int main(int argc, char** argv)
 {
@@ -17,9 +18,5 @@ int main(int argc, char** argv)
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
-    if (!parsed.options.headless) {
-        std::fprintf(stderr, "tavrin: this build has no window yet; run with --headless\n");
-        return 2;
-    }
-    return app::RunHeadless(parsed.options);
+    return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindow(parsed.options);
 }
