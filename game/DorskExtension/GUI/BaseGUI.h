@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "game/DorskExtension/GUI/Animation/GUIAnim.h"
+#include "game/DorskExtension/GUI/GUITypes.h"
+
+namespace engine {
+class Camera;
+}
+namespace engine::ui {
+class Canvas;
+class CanvasGroup;
+}  // namespace engine::ui
+
+namespace DorskExtension::GUI {
+
+class GUIController;
+
+// The base of every screen: the component on the root of a screen template, next to its Canvas.
+//
+// | State   | active | isOpenning | isAnimating | takes pointer input |
+// |---------|--------|------------|-------------|---------------------|
+// | closed  | no     | false      | false       | no                  |
+// | opening | yes    | true       | true        | yes                 |
+// | open    | yes    | true       | false       | yes                 |
+// | closing | yes    | false      | true        | no (swallowed)      |
+//
+// A closing screen keeps drawing while it slides out, but the CanvasGroup on its root turns every
+// control in it non-interactable: a tap on it does nothing and does not reach what lies beneath.
+//
+// Overrides of Open and Close call the base and add their work before or after it. Screens bind
+// their buttons in SetUp (calling the base first), which runs once, when the screen is created.
+class BaseGUI : public engine::Behaviour {
+public:
+    // Sets isOpenning = false (always, also on a screen that is not open). With an anim: isAnimating
+    // until the slide-out ends, then the object is deactivated, then finish runs. Without: finish
+    // runs first, then the object is deactivated.
+    virtual void Close(GUIAction finish);
+    // Ignored (finish never runs) while isOpenning. Otherwise with an anim: the object is activated,
+    // isAnimating until the slide-in ends, then finish runs. Without: finish runs first, then the
+    // object is activated. initParams may be null; its layout belongs to each screen.
+    virtual void Open(const GUIParams* initParams, GUIAction finish);
+    // The creation hook: calls SetUp.
+    void Awake() override;
+    // Empty in the base.
+    virtual void SetUp() {}
+
+    // The Canvas on the screen's own object, found on first use; null when there is none.
+    engine::ui::Canvas* MainCanvas();
+    // The CanvasGroup on the screen's own object, added when missing.
+    engine::ui::CanvasGroup& canvasGroup();
+
+    // Set by the manager when it creates the screen; empty and Screen for a screen made elsewhere.
+    const std::string& guiName() const { return guiName_; }
+    GUILayer layer() const { return layer_; }
+    // The camera the screen's canvas renders with (the manager's main camera); may be null.
+    engine::Camera* canvasCamera() const { return canvasCamera_.Get(); }
+    void SetCanvasCamera(engine::Camera* camera);
+
+    // Optional open/close animation (set in the template); absent: the screen appears and vanishes.
+    engine::Ref<Animation::GUIAnim> anim;
+    // Background music; the base never plays it (screens that want it hand it to the audio manager).
+    engine::AudioClipRef bgAudioClip;
+    // True while an animated open or close runs; screens read it to ignore their buttons.
+    bool isAnimating = false;
+    // True from an accepted Open until the next Close.
+    bool isOpenning = false;
+
+private:
+    friend class GUIController;
+
+    engine::Ref<GUIController> owner_;
+    std::string guiName_;
+    GUILayer layer_ = GUILayer::Screen;
+    // When this screen was last opened through its manager (0: never); orders a layer.
+    uint64_t openSerial_ = 0;
+    engine::Ref<engine::ui::Canvas> mainCanvas_;
+    engine::Ref<engine::ui::CanvasGroup> canvasGroup_;
+    engine::Ref<engine::Camera> canvasCamera_;
+};
+
+}  // namespace DorskExtension::GUI
