@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit
+    bool dev = false;                                  // development keys
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "content/MainScene.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/Scripts/Combat/RangedAttackerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 
 namespace app {
@@ -20,6 +21,7 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();
     engine::PlayerPrefs::Open(dataDir / "prefs.db");
+    RangedAttackerTavrin::SetDevelopmentKeys(options.dev);
     world_ = std::make_unique<engine::World>(std::move(clock), content::kMainSceneName);
     world_->PopulateScene(world_->activeScene(), content::BuildMainScene);
 }
