@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/art/ArtLibrary.h"
+#include "content/templates/CharacterTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -28,6 +30,9 @@ bool HasRealAsset(const std::string& path)
 
 bool RegisterPlaceholderArt(const std::filesystem::path& contentDir, std::string* error)
 {
+    // The generated art and templates go first; stand-ins then fill only the names still missing.
+    ArtLibrary::RegisterArt();
+    CharacterTemplates::RegisterTemplates();
     const std::filesystem::path file = contentDir / "art" / "placeholders.json";
     std::string problem;
     const auto root = DataRecordReader::ParseFile(file, problem);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "content/art/ArtTextures.h"
+#include "engine/render/Mesh.h"
+
+namespace content {
+
+// Character and prop meshes merged from MeshFactory primitives. Sizes are metres, +Y up, +Z forward
+// (where faces look). Characters stand with their feet at y = 0; hats sit on y = 0 (the hat anchor);
+// held weapons have their grip at the origin and point along +Y. Bodies use the atlas regions of
+// ArtTextures (skin or ghost textures); props, hats, pets and weapons use ArtTextures::Props().
+// Every call builds a new mesh.
+class ArtMeshes {
+public:
+    // Standing heights, for anchors.
+    static constexpr float kHumanHeight = 1.82f;
+    static constexpr float kHumanEyeHeight = 1.62f;
+    static constexpr float kGhostHeight = 1.70f;
+    static constexpr float kGhostEyeHeight = 1.35f;
+
+    // A capsule body with a rounded top and a wavy, slightly flared hem, floating a little; nub arms.
+    // The pumpkin ghost gets a stalk on top.
+    static std::shared_ptr<engine::Mesh> Ghost(GhostStyle style = GhostStyle::Classic);
+    // Head, neck, torso, arms with hands, legs; for the skin atlas.
+    static std::shared_ptr<engine::Mesh> HumanBody();
+    // First-person arms reaching forward from below eye height (in model space, next to the fps anchor).
+    static std::shared_ptr<engine::Mesh> HumanArms();
+    static std::shared_ptr<engine::Mesh> GhostArms();
+
+    // Hats by catalogue name: "Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking" (horns), "Wizard"
+    // (cone). An unknown name gets a plain cap.
+    static std::shared_ptr<engine::Mesh> Hat(const std::string& name);
+    // Pets by catalogue name: "Slime", "Pup", "Kitty", "Owl", "Dragon"; an unknown name gets a slime.
+    // About 0.5 m tall, standing on y = 0, facing +Z.
+    static std::shared_ptr<engine::Mesh> Pet(const std::string& name);
+    // Weapons by name: "Bat", "Pan", "Hammer", "Bow", "Sword"; an unknown name gets a bat.
+    static std::shared_ptr<engine::Mesh> Weapon(const std::string& name);
+
+    static std::shared_ptr<engine::Mesh> Box(float size = 1.f);  // a crate, one crate texture per face
+    // A wall of the given size (uvs repeat the brick texture once per metre).
+    static std::shared_ptr<engine::Mesh> Wall(engine::Vector3 size);
+    // A floor of the given size in XZ facing up (uvs repeat the tiles once per 2 m).
+    static std::shared_ptr<engine::Mesh> Floor(engine::Vector2 size);
+    static std::shared_ptr<engine::Mesh> Coin();   // standing on its edge, facing +Z, 0.5 m across
+    static std::shared_ptr<engine::Mesh> Key();    // lying in the XY plane, bow on top
+    static std::shared_ptr<engine::Mesh> Arrow();  // pointing along +Z, 0.8 m
+};
+
+}  // namespace content

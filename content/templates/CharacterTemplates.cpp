@@ -1,0 +1,164 @@
+#include "content/templates/CharacterTemplates.h"
+
+#include "content/animation/AnimatorControllers.h"
+#include "content/art/ArtLibrary.h"
+#include "content/art/ArtMeshes.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/DorskExtension/Common/RecylableObject.h"
+#include "game/Scripts/Characters/AnimationEventTriggerTavrin.h"
+#include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
+#include "game/Scripts/Characters/CharacterFullBodyModelTavrin.h"
+#include "game/Scripts/Characters/ModelRendererTavrin.h"
+#include "game/Scripts/Characters/PetModelTavrin.h"
+#include "game/Scripts/Data/DataRecordReader.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* kStyleNames[] = {"Classic", "Pumpkin", "Reaper"};
+
+GameObject& Child(GameObject& parent, const char* name, Vector3 position = Vector3(0.f))
+{
+    GameObject& go = parent.world().CreateGameObject(name, &parent.transform());
+    go.transform().SetLocalPosition(position);
+    return go;
+}
+
+engine::MeshRenderer& AddMesh(GameObject& go, const std::string& mesh, const std::string& material)
+{
+    go.AddComponent<engine::MeshFilter>(ArtLibrary::Mesh(mesh));
+    return go.AddComponent<engine::MeshRenderer>(ArtLibrary::Material(material));
+}
+
+// The animator, its relay and the animation controller, in the order the controller expects.
+void AddAnimation(GameObject& root, const char* controllerPath)
+{
+    auto& animator = root.AddComponent<engine::Animator>();
+    if (engine::Resources::Exists(controllerPath))
+        animator.SetController(engine::Resources::Load<engine::AnimatorController>(controllerPath));
+    root.AddComponent<AnimationEventTriggerTavrin>();
+    root.AddComponent<CharacterAnimationControllerTavrin>();
+}
+
+// Anchors and body shared by every model; `eyeHeight` places the cameras.
+template <class Model>
+Model& BuildModel(GameObject& root, const std::string& mesh, const std::string& material, float eyeHeight,
+                  Vector3 hand, const char* controllerPath)
+{
+    auto& model = root.AddComponent<Model>();
+    AddAnimation(root, controllerPath);
+    GameObject& body = Child(root, "Body");
+    AddMesh(body, mesh, material);
+    model.mainRenderer = &body.AddComponent<ModelRendererTavrin>();
+    model.weaponPos = &Child(root, "WeaponPos", hand).transform();
+    model.fpsCFT = &Child(root, "FpsCFT", {0.f, eyeHeight, 0.05f}).transform();
+    model.faceCFT = &Child(root, "FaceCFT", {0.f, eyeHeight - 0.05f, 0.25f}).transform();
+    return model;
+}
+
+}  // namespace
+
+engine::PrefabRef CharacterTemplates::GhostFullBody(GhostStyle style, std::string name)
+{
+    const std::string look = kStyleNames[static_cast<int>(style)];
+    return engine::MakePrefab(std::move(name), [look](GameObject& root) {
+        auto& model = BuildModel<CharacterFullBodyModelTavrin>(root, "Ghost/" + look, "Ghost/" + look,
+                                                               ArtMeshes::kGhostEyeHeight,
+                                                               {0.46f, 0.95f, 0.15f}, kCharacterAnimatorPath);
+        model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
+                                 {0.f, ArtMeshes::kGhostHeight - 0.08f, 0.f})
+                               .transform();
+    });
+}
+
+engine::PrefabRef CharacterTemplates::GhostArms(GhostStyle style, std::string name)
+{
+    const std::string look = kStyleNames[static_cast<int>(style)];
+    return engine::MakePrefab(std::move(name), [look](GameObject& root) {
+        BuildModel<CharacterModelTavrin>(root, "Ghost/Arms", "Ghost/" + look, ArtMeshes::kGhostEyeHeight,
+                                         {0.25f, 1.15f, 0.55f}, kArmAnimatorPath);
+    });
+}
+
+engine::PrefabRef CharacterTemplates::HumanFullBody(std::string name)
+{
+    return engine::MakePrefab(std::move(name), [](GameObject& root) {
+        auto& model =
+            BuildModel<CharacterFullBodyModelTavrin>(root, "Human/Body", "Human", ArtMeshes::kHumanEyeHeight,
+                                                     {0.41f, 0.7f, 0.05f}, kCharacterAnimatorPath);
+        model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
+                                 {0.f, ArtMeshes::kHumanHeight - 0.1f, 0.f})
+                               .transform();
+    });
+}
+
+engine::PrefabRef CharacterTemplates::HumanArms(std::string name)
+{
+    return engine::MakePrefab(std::move(name), [](GameObject& root) {
+        BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+    });
+}
+
+engine::PrefabRef CharacterTemplates::Hat(const std::string& hat)
+{
+    return engine::MakePrefab(
+        "Hats/" + hat, [hat](GameObject& root) { AddMesh(Child(root, "Mesh"), "Hats/" + hat, "Props"); });
+}
+
+engine::PrefabRef CharacterTemplates::Pet(const std::string& pet)
+{
+    return engine::MakePrefab("Pets/" + pet, [pet](GameObject& root) {
+        auto& model = root.AddComponent<PetModelTavrin>();
+        auto& animator = root.AddComponent<engine::Animator>();
+        if (engine::Resources::Exists(kPetAnimatorPath))
+            animator.SetController(engine::Resources::Load<engine::AnimatorController>(kPetAnimatorPath));
+        model.animator = &animator;
+        AddMesh(Child(root, "Mesh"), "Pets/" + pet, "Props");
+    });
+}
+
+engine::PrefabRef CharacterTemplates::WeaponModel(const std::string& weapon)
+{
+    return engine::MakePrefab("Weapons/" + weapon + "/Model", [weapon](GameObject& root) {
+        root.AddComponent<DorskExtension::Common::RecylableObject>();
+        GameObject& mesh = Child(root, "Mesh");
+        AddMesh(mesh, "Weapons/" + weapon, "Props");
+        mesh.AddComponent<ModelRendererTavrin>();
+    });
+}
+
+void CharacterTemplates::RegisterTemplates()
+{
+    auto add = [](const engine::PrefabRef& prefab) {
+        // The records resolve templates as mutable Prefab assets.
+        engine::Resources::Register(std::string(DataRecordReader::kPrefabFolder) + prefab->name,
+                                    std::make_shared<engine::Prefab>(*prefab));
+    };
+    const std::pair<const char*, GhostStyle> ghosts[] = {{"GhostClassic", GhostStyle::Classic},
+                                                         {"GhostPumpkin", GhostStyle::Pumpkin},
+                                                         {"GhostReaper", GhostStyle::Reaper}};
+    for (const auto& [ghost, style] : ghosts) {
+        const std::string folder = std::string("Characters/") + ghost;
+        add(GhostFullBody(style, folder + "/FullBody"));
+        add(GhostArms(style, folder + "/Arms"));
+    }
+    add(GhostArms(GhostStyle::Reaper, "Characters/GhostReaper/PlayerArms"));
+    add(HumanFullBody());
+    add(HumanArms());
+    for (const char* hat : {"Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking", "Wizard"}) add(Hat(hat));
+    for (const char* pet : {"Dragon", "Kitty", "Owl", "Pup", "Slime"}) add(Pet(pet));
+    for (const char* weapon : {"Bat", "Bow", "Hammer", "Pan", "Sword"}) add(WeaponModel(weapon));
+}
+
+}  // namespace content

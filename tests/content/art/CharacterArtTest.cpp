@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/art/ArtLibrary.h"
+#include "content/templates/CharacterTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/gl/GlBackend.h"
+#include "game/Scripts/Characters/CharacterFullBodyModelTavrin.h"
+#include "game/Scripts/Characters/ModelRendererTavrin.h"
+#include "game/Scripts/Data/DataRecordReader.h"
+#include "game/Scripts/Data/HatDataTavrin.h"
+#include "game/Scripts/Data/SpriteRef.h"
+#include "game/Scripts/Data/TextureRef.h"
+#include "support/HeadlessWorld.h"
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+
+class CharacterArtTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        content::ArtLibrary::RegisterArt();
+        content::CharacterTemplates::RegisterTemplates();
+    }
+
+    GameObject& Spawn(const std::string& templ, engine::Vector3 position, float yaw)
+    {
+        auto prefab =
+            engine::Resources::Load<engine::Prefab>(std::string(DataRecordReader::kPrefabFolder) + templ);
+        EXPECT_NE(prefab, nullptr) << templ;
+        return headless.world().Instantiate(*prefab, position, engine::Euler({0.f, yaw, 0.f}));
+    }
+
+    tavrin::test::HeadlessWorld headless;
+};
+
+// Lit white ghost body: bright in every channel.
+bool IsGhost(Color c)
+{
+    return std::min({c.r, c.g, c.b}) > 0.8f;
+}
+
+// The default skin's orange shirt and yellow trousers: warm, with little blue.
+bool IsHuman(Color c)
+{
+    return c.r > 0.6f && c.r - c.b > 0.35f;
+}
+
+struct Counts {
+    int ghost = 0;
+    int human = 0;
+};
+
+Counts CountColumns(const engine::Image& image, int x0, int x1)
+{
+    Counts counts;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color c = image.GetPixel(x, y);
+            counts.ghost += IsGhost(c);
+            counts.human += IsHuman(c);
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
+TEST_F(CharacterArtTest, EveryCatalogueNameResolvesToGeneratedArt)
+{
+    std::ifstream in(std::filesystem::path(TAVRIN_CONTENT_DIR) / "art" / "placeholders.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    for (const auto& name : manifest.at("sprites")) {
+        const std::string n = name.get<std::string>();
+        auto ref = engine::Resources::Load<SpriteRef>(std::string(SpriteRef::kFolder) + n);
+        ASSERT_NE(ref, nullptr) << n;
+        EXPECT_FALSE(ref->placeholder) << n;
+        auto sprite =
+            engine::Resources::Load<engine::Sprite>(std::string(content::ArtLibrary::kSpriteFolder) + n);
+        ASSERT_NE(sprite, nullptr) << n;
+        // Something is drawn: the picture is not fully transparent.
+        int opaque = 0;
+        const auto& px = sprite->texture()->pixels32();
+        for (size_t i = 3; i < px.size(); i += 4) opaque += px[i] > 200;
+        EXPECT_GT(opaque, 500) << n;
+    }
+    for (const auto& name : manifest.at("textures")) {
+        const std::string n = name.get<std::string>();
+        auto ref = engine::Resources::Load<TextureRef>(std::string(TextureRef::kFolder) + n);
+        ASSERT_NE(ref, nullptr) << n;
+        EXPECT_FALSE(ref->placeholder) << n;
+        EXPECT_NE(
+            engine::Resources::Load<engine::Texture>(std::string(content::ArtLibrary::kTextureFolder) + n),
+            nullptr)
+            << n;
+    }
+    for (const auto& name : manifest.at("templates")) {
+        const std::string n = name.get<std::string>();
+        // Pick-ups belong to the box and pick-up code; they stay stand-ins here.
+        if (n.ends_with("/Item")) continue;
+        auto prefab =
+            engine::Resources::Load<engine::Prefab>(std::string(DataRecordReader::kPrefabFolder) + n);
+        ASSERT_NE(prefab, nullptr) << n;
+        GameObject& go = headless.world().Instantiate(*prefab);
+        EXPECT_NE(go.GetComponentInChildren<engine::MeshRenderer>(), nullptr) << n << " draws something";
+        if (n.starts_with("Characters/")) {
+            auto* model = go.GetComponent<CharacterModelTavrin>();
+            ASSERT_NE(model, nullptr) << n;
+            EXPECT_TRUE(model->FpsCFT() && model->FaceCFT() && model->MainRenderer() && model->weaponPos)
+                << n;
+            EXPECT_EQ(model->MainRenderer()->MainRenderers().size(), 2u) << n << ": the body, listed twice";
+        }
+    }
+    EXPECT_TRUE(headless.log().errors().empty());
+}
+
+TEST_F(CharacterArtTest, GhostAndHumanStandOutOnTheFloor)
+{
+    constexpr int kWidth = 270, kHeight = 360;
+    GameObject& cam = headless.Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0.f, 1.6f, -4.2f});
+    cam.transform().LookAt(engine::Vector3(0.f, 0.9f, 0.f));
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(Color(0.45f, 0.72f, 0.95f, 1.f));
+
+    GameObject& floor = headless.Create("Floor");
+    floor.AddComponent<engine::MeshFilter>(content::ArtLibrary::Mesh("Props/Floor"));
+    floor.AddComponent<engine::MeshRenderer>(content::ArtLibrary::Material("Floor"));
+
+    // The camera looks along +Z, so -X is the left of the picture: the ghost there, the human on the
+    // right wearing a crown, both turned to face the camera.
+    Spawn("Characters/GhostClassic/FullBody", {-0.8f, 0.f, 0.f}, 180.f);
+    GameObject& human = Spawn("Characters/Human/FullBody", {0.8f, 0.f, 0.f}, 180.f);
+    auto prefab =
+        engine::Resources::Load<engine::Prefab>(std::string(DataRecordReader::kPrefabFolder) + "Hats/Crown");
+    auto hat = std::make_shared<HatDataTavrin>();
+    hat->ID = "Crown";
+    hat->Model = prefab;
+    human.GetComponent<CharacterFullBodyModelTavrin>()->SetHat(hat.get());
+
+    const engine::Image image = engine::Screenshot::Capture(headless.world(), kWidth, kHeight);
+    if (image.empty()) GTEST_SKIP() << "no offscreen OpenGL (EGL surfaceless) on this machine";
+    tavrin::test::TempDir dir;
+    EXPECT_TRUE(image.SavePNG((dir.path() / "models.png").string()));
+    if (const char* keep = std::getenv("TAVRIN_KEEP_MODELS_PNG")) image.SavePNG(keep);
+
+    const Counts left = CountColumns(image, 0, kWidth / 2);
+    const Counts right = CountColumns(image, kWidth / 2, kWidth);
+    // Each silhouette covers a few percent of its half, and its colours do not show on the other side.
+    const int half = kWidth / 2 * kHeight;
+    EXPECT_GT(left.ghost, half / 40) << "ghost body on the left";
+    EXPECT_GT(right.human, half / 40) << "human outfit on the right";
+    EXPECT_LT(right.ghost, left.ghost / 10);
+    EXPECT_LT(left.human, right.human / 10);
+    // The background still shows above the characters: they are figures, not a filled screen.
+    const Color corner = image.GetPixel(2, kHeight - 3);
+    EXPECT_NEAR(corner.b, 0.95f, 0.05f);
+    EXPECT_TRUE(headless.log().errors().empty());
+}
