@@ -5,7 +5,6 @@
 
 #include "game/Scripts/Data/DataRecordReader.h"
 #include "game/Scripts/Data/PlayerModelDataTavrin.h"
-#include "game/Scripts/Match/LevelData.h"
 
 namespace {
 
@@ -23,17 +22,8 @@ std::optional<BodyClass> BodyClassFromString(std::string_view text)
 std::shared_ptr<CharacterDataTavrin> CharacterDataTavrin::LoadFromJson(const std::filesystem::path& file,
                                                                        std::string* error)
 {
-    std::string problem;
-    const auto root = DataRecordReader::ParseFile(file, problem);
-    if (!root) {
-        DataRecordReader::Report(file, problem, error);
-        return nullptr;
-    }
-    if (!root->is_object()) {
-        DataRecordReader::Report(file, "expected an object, got " + LevelData::JsonKind(*root), error);
-        return nullptr;
-    }
-
+    const auto root = DataRecordReader::ParseObjectFile(file, "an object", error);
+    if (!root) return nullptr;
     DataRecordReader reader(*root, "");
     BodyClass kind = BodyClass::Character;
     reader.Enum("Class", kind, BodyClassFromString, "\"CharacterDataTavrin\" or \"PlayerModelDataTavrin\"");
@@ -54,9 +44,6 @@ std::shared_ptr<CharacterDataTavrin> CharacterDataTavrin::LoadFromJson(const std
     reader.Template("FullBodyPrefab", data->FullBodyPrefab);
     reader.Template("ArmPrefab", data->ArmPrefab);
     if (playerModel != nullptr) reader.Template("PlayerArmPrefab", playerModel->ArmPrefab);
-    if (reader.Failed()) {
-        DataRecordReader::Report(file, reader.Error(), error);
-        return nullptr;
-    }
+    if (reader.ReportFailure(file, error)) return nullptr;
     return data;
 }

@@ -6,7 +6,6 @@
 #include "game/Scripts/Data/HatDataTavrin.h"
 #include "game/Scripts/Data/PetDataTavrin.h"
 #include "game/Scripts/Data/SkinDataTavrin.h"
-#include "game/Scripts/Match/LevelData.h"
 
 namespace {
 
@@ -43,39 +42,17 @@ std::shared_ptr<ShopDataTavrin> ListShopDataTavrin::Find(std::string_view id) co
 std::shared_ptr<ListShopDataTavrin> ListShopDataTavrin::LoadFromJson(const std::filesystem::path& file,
                                                                      std::string* error)
 {
-    std::string problem;
-    const auto root = DataRecordReader::ParseFile(file, problem);
-    if (!root) {
-        DataRecordReader::Report(file, problem, error);
-        return nullptr;
-    }
-    if (!root->is_object()) {
-        DataRecordReader::Report(
-            file, "expected an object with Type and datas, got " + LevelData::JsonKind(*root), error);
-        return nullptr;
-    }
-
+    const auto root = DataRecordReader::ParseObjectFile(file, "an object with Type and datas", error);
+    if (!root) return nullptr;
     auto list = std::make_shared<ListShopDataTavrin>();
     DataRecordReader top(*root, "");
     top.Enum("Type", list->Type, InventoryTypeFromString, kKinds);
-    const nlohmann::json* records = top.Member("datas", "a list of records");
-    if (records != nullptr && !records->is_array())
-        top.Fail("datas", "a list of records", LevelData::JsonKind(*records));
-    if (top.Failed()) {
-        DataRecordReader::Report(file, top.Error(), error);
-        return nullptr;
-    }
+    const nlohmann::json* records = top.List("datas", "a list of records");
+    if (top.ReportFailure(file, error)) return nullptr;
 
     std::unordered_map<std::string, std::size_t> seen;
     for (std::size_t i = 0; i < records->size(); ++i) {
-        const nlohmann::json& record = (*records)[i];
-        const std::string where = "datas[" + std::to_string(i) + "]";
-        if (!record.is_object()) {
-            DataRecordReader::Report(file, where + ": expected an object, got " + LevelData::JsonKind(record),
-                                     error);
-            return nullptr;
-        }
-        DataRecordReader reader(record, where);
+        DataRecordReader reader((*records)[i], "datas[" + std::to_string(i) + "]");
         auto data = MakeRecord(list->Type);
         reader.String("ID", data->ID);
         InventoryType type = list->Type;
@@ -94,10 +71,7 @@ std::shared_ptr<ListShopDataTavrin> ListShopDataTavrin::LoadFromJson(const std::
                 reader.FailWith("ID", "\"" + data->ID + "\" is already used by datas[" +
                                           std::to_string(it->second) + "]");
         }
-        if (reader.Failed()) {
-            DataRecordReader::Report(file, reader.Error(), error);
-            return nullptr;
-        }
+        if (reader.ReportFailure(file, error)) return nullptr;
         list->datas.push_back(std::move(data));
     }
     return list;

@@ -3,7 +3,6 @@
 #include "engine/core/Resources.h"
 #include "game/Scripts/Data/DataRecordReader.h"
 #include "game/Scripts/Data/ListShopDataTavrin.h"
-#include "game/Scripts/Match/LevelData.h"
 
 namespace {
 
@@ -13,7 +12,8 @@ std::string ReadRewardData(const nlohmann::json& value, const std::string& where
                            std::shared_ptr<ShopDataTavrin>& out)
 {
     if (!value.is_object())
-        return where + ".RewardData: expected an object with List and ID, got " + LevelData::JsonKind(value);
+        return where + ".RewardData: expected an object with List and ID, got " +
+               DataRecordReader::Kind(value);
     DataRecordReader reader(value, where + ".RewardData");
     std::string listName;
     std::string id;
@@ -36,37 +36,17 @@ std::string ReadRewardData(const nlohmann::json& value, const std::string& where
 std::shared_ptr<SpinRewardDataTavrin> SpinRewardDataTavrin::LoadFromJson(const std::filesystem::path& file,
                                                                          std::string* error)
 {
-    std::string problem;
-    const auto root = DataRecordReader::ParseFile(file, problem);
-    if (!root) {
-        DataRecordReader::Report(file, problem, error);
-        return nullptr;
-    }
-    if (!root->is_object()) {
-        DataRecordReader::Report(
-            file, "expected an object with ListReward, got " + LevelData::JsonKind(*root), error);
-        return nullptr;
-    }
+    const auto root = DataRecordReader::ParseObjectFile(file, "an object with ListReward", error);
+    if (!root) return nullptr;
     DataRecordReader top(*root, "");
-    const nlohmann::json* slots = top.Member("ListReward", "a list of slots");
-    if (slots != nullptr && !slots->is_array())
-        top.Fail("ListReward", "a list of slots", LevelData::JsonKind(*slots));
-    if (top.Failed()) {
-        DataRecordReader::Report(file, top.Error(), error);
-        return nullptr;
-    }
+    const nlohmann::json* slots = top.List("ListReward", "a list of slots");
+    if (top.ReportFailure(file, error)) return nullptr;
 
     auto table = std::make_shared<SpinRewardDataTavrin>();
     for (std::size_t i = 0; i < slots->size(); ++i) {
-        const nlohmann::json& record = (*slots)[i];
         const std::string where = "ListReward[" + std::to_string(i) + "]";
-        if (!record.is_object()) {
-            DataRecordReader::Report(file, where + ": expected an object, got " + LevelData::JsonKind(record),
-                                     error);
-            return nullptr;
-        }
         SpinRewardItemDataTavrin slot;
-        DataRecordReader reader(record, where);
+        DataRecordReader reader((*slots)[i], where);
         reader.Enum("Type", slot.Type, RewardTypeTavrinFromString, "\"Coin\" or \"Skin\"");
         std::string nested;
         if (!reader.Failed()) {
@@ -80,7 +60,7 @@ std::shared_ptr<SpinRewardDataTavrin> SpinRewardDataTavrin::LoadFromJson(const s
                     nested = ReadRewardData(*reward, where, slot.RewardData);
             } else if (given) {
                 reader.Fail("RewardData", "nothing (a Coin slot gives no cosmetic)",
-                            LevelData::JsonKind(*reward));
+                            DataRecordReader::Kind(*reward));
             }
         }
         if (nested.empty()) {

@@ -30,9 +30,11 @@ struct LevelData {
     float HiderRange = 0.0f;
 
     // Reads one record. Every field is required and type-checked; PlayerTeam is "Seeker"/"Hider" or
-    // 0/1. On bad input returns nothing and sets `error` to "<Field>: expected ..., got ..." (or the
-    // record-level problem), for the caller to place in its file.
-    static std::optional<LevelData> FromJson(const nlohmann::json& record, std::string& error);
+    // 0/1. On bad input returns nothing and sets `error` to "<where>.<Field>: expected ..., got ..."
+    // (or "<where>: " and the record-level problem), for the caller to place in its file; `where`
+    // ("Datas[3]") may be empty, leaving the field name first.
+    static std::optional<LevelData> FromJson(const nlohmann::json& record, std::string& error,
+                                             const std::string& where = "");
 
     // How a JSON value's kind is named in loader messages: "string", "integer", "floating-point number"...
     // (told apart from integers because the integer fields reject 2.5 and 3.0).

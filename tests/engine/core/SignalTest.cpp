@@ -4,28 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/Signal.h"
+#include "support/LogLines.h"
 
 namespace {
 
 using engine::Signal;
-
-// Captures log lines for the duration of a test and restores the previous sink.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-            lines.push_back(std::string(engine::ToString(level)) + ": " + std::string(text));
-        });
-    }
-    ~LogCapture() { engine::Log::SetSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink previous_;
-};
+using tavrin::test::LogCapture;
+using tavrin::test::LogLines;
 
 struct Listener {
     std::vector<std::string>* calls;
@@ -183,7 +169,7 @@ TEST(SignalTest, ThrowingHandlerIsLoggedAndTheRestRun)
     signal.Add([&] { calls.push_back("still runs"); });
     signal.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"still runs"}));
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(LogLines(log),
               (std::vector<std::string>{"error: Signal: a handler threw: boom",
                                         "error: Signal: a handler threw a non-standard exception"}));
 }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -22,6 +21,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/HeadlessWorld.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -29,53 +30,9 @@ namespace fs = std::filesystem;
 using engine::Log;
 using engine::LogLevel;
 using engine::PlayerPrefs;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tavrin-prefs-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(Log::SetSink([this](LogLevel level, std::string_view text) {
-              lines_.push_back({level, std::string(text)});
-          }))
-    {
-    }
-    ~LogCapture() { Log::SetSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines(LogLevel level) const
-    {
-        std::vector<std::string> texts;
-        for (const auto& [lineLevel, text] : lines_) {
-            if (lineLevel == level) texts.push_back(text);
-        }
-        return texts;
-    }
-    void Clear() { lines_.clear(); }
-
-private:
-    std::vector<std::pair<LogLevel, std::string>> lines_;
-    Log::Sink previous_;
-};
+using tavrin::test::LogCapture;
+using tavrin::test::ScopedEnv;
+using tavrin::test::TempDir;
 
 // "prefs.db.corrupt-YYYYMMDD-HHMMSS"
 bool IsMovedAsideName(const std::string& name)
@@ -138,8 +95,8 @@ TEST_F(PlayerPrefsTest, MissingKeysReadTheirDefaults)
     EXPECT_EQ(PlayerPrefs::GetString("none"), "");
     EXPECT_EQ(PlayerPrefs::GetString("none", "fallback"), "fallback");
     EXPECT_FALSE(PlayerPrefs::HasKey("none"));
-    EXPECT_TRUE(log_.Lines(LogLevel::Warning).empty());
-    EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+    EXPECT_TRUE(log_.Texts(LogLevel::Warning).empty());
+    EXPECT_TRUE(log_.Texts(LogLevel::Error).empty());
 }
 
 TEST_F(PlayerPrefsTest, ValuesRoundTripExactlyAndSurviveReopen)
@@ -179,7 +136,7 @@ TEST_F(PlayerPrefsTest, ValuesRoundTripExactlyAndSurviveReopen)
         }
     }
     EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
-    EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+    EXPECT_TRUE(log_.Texts(LogLevel::Error).empty());
 }
 
 TEST_F(PlayerPrefsTest, ReadingWithAnotherTypeGivesTheDefault)
@@ -235,7 +192,7 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllPersist)
     EXPECT_FALSE(PlayerPrefs::HasKey("b"));
     EXPECT_FALSE(PlayerPrefs::HasKey("c"));
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 5);
-    EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+    EXPECT_TRUE(log_.Texts(LogLevel::Error).empty());
 }
 
 TEST_F(PlayerPrefsTest, KeysWithQuotesSqlAndUnicodeStayDistinct)
@@ -268,22 +225,22 @@ TEST_F(PlayerPrefsTest, WithoutAFileTheStoreWorksInMemoryAndWarnsOnce)
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_FALSE(PlayerPrefs::CheckIntegrity());
     EXPECT_TRUE(PlayerPrefs::Path().empty());
-    EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 1u);
 
     // Opening starts from the file, not from what was only in memory.
     Reopen();
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-    EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 1u);
 }
 
 TEST_F(PlayerPrefsTest, AFailedOpenFallsBackToMemory)
 {
     fs::create_directories(file_);  // a folder where the file should be: cannot be opened, must not be moved
     EXPECT_FALSE(PlayerPrefs::Open(file_));
-    EXPECT_EQ(log_.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
     PlayerPrefs::SetInt("a", 1);
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
-    EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 1u);
     EXPECT_TRUE(fs::is_directory(file_));
     EXPECT_TRUE(MovedAside().empty());
 }
@@ -294,8 +251,8 @@ TEST_F(PlayerPrefsTest, NaNIsRefusedAndTheOldValueKept)
     PlayerPrefs::SetFloat("volume", 0.5f);
     PlayerPrefs::SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
-    EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
-    EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+    EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log_.Texts(LogLevel::Error).empty());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -356,7 +313,7 @@ TEST_P(UnreadableFileTest, IsMovedAsideAndTheStoreStartsFresh)
         EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), *originalWal);
     }
 
-    const std::vector<std::string> errors = log_.Lines(LogLevel::Error);
+    const std::vector<std::string> errors = log_.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("'" + file_.string() + "'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("'" + moved[0].string() + "'"), std::string::npos) << errors[0];
@@ -475,7 +432,7 @@ TEST_F(PlayerPrefsTest, AFileDeletedWhileOpenIsRecreatedFromMemory)
     PlayerPrefs::SetInt("a", 1);
     fs::remove_all(file_.parent_path());
     PlayerPrefs::SetInt("b", 2);
-    EXPECT_EQ(log_.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
     PlayerPrefs::Close();
 
     Reopen();
@@ -539,7 +496,7 @@ TEST_F(PlayerPrefsTest, KillDuringWritesLosesNoAcknowledgedSet)
 
         log_.Clear();
         Reopen();
-        EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+        EXPECT_TRUE(log_.Texts(LogLevel::Error).empty());
         EXPECT_TRUE(MovedAside().empty());
         EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
         int missing = 0;
@@ -558,22 +515,6 @@ TEST_F(PlayerPrefsTest, KillDuringWritesLosesNoAcknowledgedSet)
 }
 
 // ---------------------------------------------------------------------------------------------------
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(PlayerPrefsDataDirectory, FollowsXdgDataHomeThenHome)
 {

@@ -2,60 +2,25 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "game/DorskExtension/Common/DateTime.h"
+#include "support/HeadlessWorld.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
-using engine::Log;
 using engine::LogLevel;
+using tavrin::test::LogCapture;
+using tavrin::test::ScopedTimeZone;
 
 // POSIX rules rather than zone names, so the tests do not depend on tzdata being installed.
 constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
 constexpr const char* kKolkata = "IST-5:30";
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        old_ ? setenv("TZ", old_->c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-
-class WarningCount {
-public:
-    WarningCount()
-        : previous_(
-              Log::SetSink([this](LogLevel level, std::string_view) { count += level == LogLevel::Warning; }))
-    {
-    }
-    ~WarningCount() { Log::SetSink(previous_); }
-    WarningCount(const WarningCount&) = delete;
-    WarningCount& operator=(const WarningCount&) = delete;
-    int count = 0;
-
-private:
-    Log::Sink previous_;
-};
 
 constexpr std::int64_t kHour = 3600 * DateTime::kTicksPerSecond;
 
@@ -117,13 +82,13 @@ TEST(DateTime, EveryDayFollowsThePreviousOne)
 
 TEST(DateTime, InvalidFieldsAreClampedWithAWarning)
 {
-    WarningCount warnings;
+    LogCapture warnings;
     EXPECT_EQ(DateTime(2023, 2, 30), DateTime(2023, 2, 28));
     EXPECT_EQ(DateTime(2024, 2, 30), DateTime(2024, 2, 29));
     EXPECT_EQ(DateTime(2024, 13, 1), DateTime(2024, 12, 1));
     EXPECT_EQ(DateTime(0, 1, 1).Ticks(), 0);
     EXPECT_EQ(DateTime(2024, 1, 1, 24, 60, 60), DateTime(2024, 1, 1, 23, 59, 59));
-    EXPECT_EQ(warnings.count, 5);
+    EXPECT_EQ(warnings.Count(LogLevel::Warning), 5u);
     EXPECT_EQ(DateTime(-5).Ticks(), 0);
     EXPECT_EQ(DateTime(DateTime::kMaxTicks + 5).Ticks(), DateTime::kMaxTicks);
 }
@@ -230,9 +195,9 @@ TEST(DateTime, AddingTimeRoundsToTicksAndClampsAtTheEnds)
     EXPECT_EQ((start - TimeSpan(std::chrono::hours(24))).Day(), 27);
     EXPECT_EQ((DateTime(DateTime::kMaxTicks) + TimeSpan(std::numeric_limits<std::int64_t>::max())).Ticks(),
               DateTime::kMaxTicks);
-    WarningCount warnings;
+    LogCapture warnings;
     EXPECT_EQ(start.AddSeconds(std::nan("")), start);
-    EXPECT_EQ(warnings.count, 1);
+    EXPECT_EQ(warnings.Count(LogLevel::Warning), 1u);
 }
 
 TEST(DateTime, IsoTextShowsFractionAndUtc)

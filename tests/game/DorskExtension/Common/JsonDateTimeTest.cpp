@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/DorskExtension/Common/JsonDateTime.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
 using DorskExtension::Common::JsonDateTime;
 using K = DateTimeKind;
+using tavrin::test::ScopedTimeZone;
 
 constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
@@ -20,26 +20,6 @@ constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
 constexpr std::uint64_t kLocalBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kUtcBit = std::uint64_t{1} << 62;
 constexpr std::int64_t kMinute = 60 * DateTime::kTicksPerSecond;
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        old_ ? setenv("TZ", old_->c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
 
 std::int64_t Bits(std::uint64_t bits)
 {

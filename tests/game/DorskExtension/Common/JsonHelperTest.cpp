@@ -7,18 +7,18 @@
 
 #include "engine/core/Log.h"
 #include "game/DorskExtension/Common/JsonHelper.h"
+#include "support/HeadlessWorld.h"
 
 namespace {
 
-using engine::Log;
 using engine::LogLevel;
+using tavrin::test::LogCapture;
 
 class JsonHelperTest : public ::testing::Test {
 protected:
-    ~JsonHelperTest() override { Log::SetSink(previous_); }
-    int warnings_ = 0;
-    Log::Sink previous_ =
-        Log::SetSink([this](LogLevel level, std::string_view) { warnings_ += level == LogLevel::Warning; });
+    std::size_t warnings() const { return log_.Count(LogLevel::Warning); }
+
+    LogCapture log_;
 };
 
 TEST_F(JsonHelperTest, ReadsABareArrayInOrder)
@@ -31,15 +31,15 @@ TEST_F(JsonHelperTest, ReadsABareArrayInOrder)
     const std::int64_t big = std::numeric_limits<std::int64_t>::min();
     EXPECT_EQ(JsonHelper::getJsonArray<std::int64_t>("[" + std::to_string(big) + ", 9007199254740993]"),
               (std::vector<std::int64_t>{big, 9'007'199'254'740'993}));
-    EXPECT_EQ(warnings_, 0);
+    EXPECT_EQ(warnings(), 0u);
 }
 
 TEST_F(JsonHelperTest, TextThatIsNotSuchAnArrayGivesAnEmptyListWithAWarning)
 {
     for (const char* text : {"", "[1, 2", "{\"a\": 1}", "[\"x\"]", "7", "[1, {\"b\": 2}]"}) {
-        warnings_ = 0;
+        log_.Clear();
         EXPECT_TRUE(JsonHelper::getJsonArray<int>(text).empty()) << text;
-        EXPECT_EQ(warnings_, 1) << text;
+        EXPECT_EQ(warnings(), 1u) << text;
     }
 }
 

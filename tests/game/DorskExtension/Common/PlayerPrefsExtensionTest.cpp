@@ -1,85 +1,40 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/DorskExtension/Common/PlayerPrefsExtension.h"
+#include "support/HeadlessWorld.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using DorskExtension::Common::PlayerPrefsExtension;
-using engine::Log;
 using engine::LogLevel;
 using engine::PlayerPrefs;
 using K = DateTimeKind;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tavrin-prefsext-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        old_ ? setenv("TZ", old_->c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
+using tavrin::test::LogCapture;
+using tavrin::test::ScopedTimeZone;
+using tavrin::test::TempDir;
 
 class PlayerPrefsExtensionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PlayerPrefs::Open(dir_.path() / "prefs.db")); }
-    void TearDown() override
-    {
-        PlayerPrefs::Close();
-        Log::SetSink(previousSink_);
-    }
+    void TearDown() override { PlayerPrefs::Close(); }
     void Reopen()
     {
         PlayerPrefs::Close();
         ASSERT_TRUE(PlayerPrefs::Open(dir_.path() / "prefs.db"));
     }
 
+    std::vector<std::string> warnings() const { return log_.Texts(LogLevel::Warning); }
+
     TempDir dir_;
-    std::vector<std::string> warnings_;
-    Log::Sink previousSink_ = Log::SetSink([this](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Warning) warnings_.emplace_back(text);
-    });
+    LogCapture log_;
     // No clock change in this zone, so any current time maps back to itself.
     ScopedTimeZone zone_{"IST-5:30"};
 };
@@ -123,7 +78,7 @@ TEST_F(PlayerPrefsExtensionTest, DatesRoundTripWithTheirKindThroughTheFile)
         EXPECT_EQ(read.Ticks(), times[i].Ticks()) << times[i];
         EXPECT_EQ(read.Kind(), times[i].Kind()) << times[i];
     }
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(PlayerPrefsExtensionTest, ADateIsStoredAsCompactJson)
@@ -148,7 +103,7 @@ TEST_F(PlayerPrefsExtensionTest, AMissingOrEmptyDateGivesTheDefaultQuietly)
     EXPECT_EQ(PlayerPrefsExtension::GetDateTime("empty", fallback).Kind(), K::Utc);
     PlayerPrefs::SetInt("number", 5);
     EXPECT_EQ(PlayerPrefsExtension::GetDateTime("number", fallback).Ticks(), fallback.Ticks());
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(PlayerPrefsExtensionTest, AStoredTextThatIsNotADateGivesTheDefaultWithAWarning)
@@ -157,13 +112,14 @@ TEST_F(PlayerPrefsExtensionTest, AStoredTextThatIsNotADateGivesTheDefaultWithAWa
     for (const char* stored :
          {"not json", "2024-03-01T00:01:00", "{\"value\":1.5}", "{\"value\":\"5\"}", "[5]", "{}",
           "{\"value\":9223372036854775808}", "{\"value\":4611686018427387903}"}) {
-        warnings_.clear();
+        log_.Clear();
         PlayerPrefs::SetString("FREE_SPIN_TIME_KEY", stored);
         const DateTime read = PlayerPrefsExtension::GetDateTime("FREE_SPIN_TIME_KEY", fallback);
         EXPECT_EQ(read.Ticks(), fallback.Ticks()) << stored;
         EXPECT_EQ(read.Kind(), fallback.Kind()) << stored;
-        ASSERT_EQ(warnings_.size(), 1u) << stored;
-        EXPECT_NE(warnings_[0].find("FREE_SPIN_TIME_KEY"), std::string::npos) << warnings_[0];
+        const std::vector<std::string> warned = warnings();
+        ASSERT_EQ(warned.size(), 1u) << stored;
+        EXPECT_NE(warned[0].find("FREE_SPIN_TIME_KEY"), std::string::npos) << warned[0];
     }
 }
 

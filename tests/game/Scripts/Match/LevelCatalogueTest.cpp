@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "game/Scripts/Match/ListLevelDataTavrin.h"
 #include "game/Scripts/Match/Team.h"
+#include "support/HeadlessWorld.h"
+#include "support/LogLines.h"
+#include "support/ScopedEnv.h"
 
 // Declared a friend by ListLevelDataTavrin, so the private link can be checked.
 struct ListLevelDataTavrinTestAccess {
@@ -21,70 +20,24 @@ struct ListLevelDataTavrinTestAccess {
 namespace {
 
 namespace fs = std::filesystem;
-
-class LogCapture {
-public:
-    LogCapture()
-    {
-        previous_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-            lines.push_back(std::string(engine::ToString(level)) + ": " + std::string(text));
-        });
-    }
-    ~LogCapture() { engine::Log::SetSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink previous_;
-};
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv()
-    {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using tavrin::test::LogCapture;
+using tavrin::test::LogLines;
+using tavrin::test::ScopedEnv;
+using tavrin::test::TempDir;
 
 constexpr char kSecretKey[] = "AIzaTestSecretKey-0123456789abcdefghijk";
 constexpr char kSecretSheet[] = "1TestSecretSheetId-0123456789abcdefghijklmn";
 
 class LevelCatalogueTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() /
-               ("tavrin-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path Write(const std::string& name, const std::string& text)
     {
-        const fs::path file = dir_ / name;
+        const fs::path file = dir_.path() / name;
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 // One valid record; cases replace or drop a field with `field` and `value` (value "" drops it).
@@ -162,16 +115,16 @@ TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField
         std::string error;
         EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file, &error).has_value());
         EXPECT_EQ(error, expected);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"error: " + expected});
+        EXPECT_EQ(LogLines(log), std::vector<std::string>{"error: " + expected});
     }
 }
 
 TEST_F(LevelCatalogueTest, MissingFileIsRejected)
 {
     LogCapture log;
-    const fs::path file = dir_ / "absent.json";
+    const fs::path file = dir_.path() / "absent.json";
     EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file).has_value());  // no error out-parameter
-    EXPECT_EQ(log.lines, std::vector<std::string>{"error: " + file.string() + ": cannot open the file"});
+    EXPECT_EQ(LogLines(log), std::vector<std::string>{"error: " + file.string() + ": cannot open the file"});
 }
 
 TEST_F(LevelCatalogueTest, GoodFileLoadsEveryLevelInOrder)
@@ -186,7 +139,7 @@ TEST_F(LevelCatalogueTest, GoodFileLoadsEveryLevelInOrder)
     const auto list =
         ListLevelDataTavrin::LoadFromJson(Write("levels.json", Catalogue({tutorial, second})), &error);
     ASSERT_TRUE(list.has_value()) << error;
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 
     const std::vector<LevelData> expected = {
         {.SceneName = "Tutorial",
@@ -247,7 +200,7 @@ TEST_F(LevelCatalogueTest, KeyAndSheetIdNeverReachLogsMessagesOrPrintedForm)
     EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(Write("bad.json", Catalogue({Record("NumOfHider", "-1")})),
                                                    &error));
     texts.push_back(error);
-    texts.insert(texts.end(), log.lines.begin(), log.lines.end());
+    for (const auto& line : LogLines(log)) texts.push_back(line);
 
     EXPECT_EQ(texts.size(), 3u);
     for (const auto& text : texts) {
