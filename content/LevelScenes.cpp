@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "content/DataCatalogues.h"
+#include "content/levels/LevelBuilder.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 
 namespace content {
 
@@ -16,11 +17,17 @@ const std::vector<std::string_view>& LevelSceneNames()
     return names;
 }
 
+std::filesystem::path LevelMapFile(std::string_view sceneName, const std::filesystem::path& contentDir)
+{
+    return contentDir / "levels" / "maps" / (std::string(sceneName) + ".json");
+}
+
 void RegisterLevelScenes()
 {
     for (const std::string_view name : LevelSceneNames()) {
+        // The file is read on every load: each match gets a fresh copy of the level as authored.
         engine::SceneManager::RegisterScene(std::string(name), [root = std::string(name)](engine::Scene&) {
-            engine::World::Get().CreateGameObject(root);
+            LevelBuilder::BuildFromFile(LevelMapFile(root, ContentDirectory()), root);
         });
     }
 }

@@ -1,6 +1,8 @@
 #include "content/MainScene.h"
 
 #include "content/DataCatalogues.h"
+#include "content/Playground.h"
+#include "content/art/ArtLibrary.h"
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/SoundBank.h"
 #include "engine/audio/AudioMixer.h"
@@ -8,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBlender.h"
+#include "engine/render/RenderSystem.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
 #include "game/Scripts/Services/AudioManager.h"
 
@@ -52,6 +55,9 @@ void BuildMainScene(engine::Scene&)
     world.CreateGameObject("PoolObjects").AddComponent<DorskExtension::Common::PoolObjects>();
     AddAudioManager(world);
     AddDataManager(world.CreateGameObject("DataManager"));
+    ArtLibrary::RegisterUiSprites(world.Subsystem<engine::RenderSystem>().ui());
+    // Until matches are played, the window shows the current level as a playground.
+    world.CreateGameObject("Playground").AddComponent<Playground>();
 }
 
 }  // namespace content

@@ -187,6 +187,10 @@ std::optional<json> JsonRecordReader::ParseFile(const std::filesystem::path& fil
     } catch (const json::parse_error& e) {
         problem = "not valid JSON at " + Location(text, e.byte);
         return std::nullopt;
+    } catch (const json::exception&) {
+        // A number beyond double's range (1e999) is refused as out_of_range, not as a parse error.
+        problem = "not valid JSON: a number is out of range";
+        return std::nullopt;
     }
 }
 

@@ -77,6 +77,7 @@ TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField
         {"not json", "{\"Datas\": [\n  {\"SceneName\": \"Map1\",, }\n]}",
          "not valid JSON at line 2, column 24"},
         {"empty file", "", "not valid JSON at line 1, column 1"},
+        {"huge number", "{\"Datas\": [{\"NumOfHider\": 1e999}]}", "not valid JSON: a number is out of range"},
         {"top level list", "[]", "expected an object with a Datas list at the top level, got array"},
         {"no Datas", "{\"Levels\": []}", "Datas: missing, expected a list of levels"},
         {"Datas not a list", "{\"Datas\": {}}", "Datas: expected a list of levels, got object"},

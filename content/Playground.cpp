@@ -1,0 +1,208 @@
+#include "content/Playground.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/DorskExtension/DevTools/FpsLogger.h"
+#include "game/Scripts/Data/DataManagerTavrin.h"
+
+namespace content {
+
+namespace {
+
+using engine::ui::RectTransform;
+
+RectTransform& UiObject(engine::World& world, const std::string& name, engine::Transform& parent, engine::Vector2 size)
+{
+    engine::GameObject& object = world.CreateGameObjectWith<RectTransform>(name, &parent);
+    auto& rect = static_cast<RectTransform&>(object.transform());
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+engine::Vector3 FlatForward(const engine::Transform& transform)
+{
+    engine::Vector3 forward = transform.forward();
+    forward.y = 0.f;
+    return engine::Normalize(forward);
+}
+
+}  // namespace
+
+void Playground::Start() { StartCoroutine(LoadLevel()); }
+
+engine::Routine Playground::LoadLevel()
+{
+    auto dataReady = [] {
+        const DataManagerTavrin* data = DataManagerTavrin::Ins();
+        return data == nullptr || data->IsDataLoaded() || !data->LoadError().empty();
+    };
+    co_await engine::WaitUntil(dataReady);
+    const DataManagerTavrin* data = DataManagerTavrin::Ins();
+    const LevelData* level = data ? data->CurrentLevelData() : nullptr;
+    if (!level) co_return;
+    std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::LoadSceneAsync(level->SceneName);
+    if (!loading) co_return;
+    while (!loading->isDone()) co_await engine::NextFrame();
+    if (engine::Scene* scene = engine::SceneManager::GetSceneByName(level->SceneName); scene && !scene->rootObjects().empty()) {
+        Populate(*scene->rootObjects().front());
+    }
+    BuildHud();
+}
+
+engine::GameObject& Playground::SpawnCharacter(const char* prefabPath, engine::Transform& point, engine::Transform& parent)
+{
+    engine::World& world = gameObject().world();
+    engine::GameObject& body = world.CreateGameObject("Character", &parent);
+    body.transform().SetPosition(point.position());
+    body.transform().SetRotation(engine::Euler(0.f, engine::Random::Range(0.f, 360.f), 0.f));
+    if (auto prefab = engine::Resources::Load<engine::Prefab>(prefabPath)) {
+        world.Instantiate(*prefab, &body.transform());
+    }
+    return body;
+}
+
+void Playground::Populate(engine::GameObject& map)
+{
+    engine::Transform* spawns = map.transform().Find("SpawnPoints");
+    if (!spawns) {
+        engine::Log::Warning("Playground: the map has no spawn points");
+        return;
+    }
+    // Characters live under the main scene, so unloading the map does not take them.
+    engine::GameObject& cast = gameObject().world().CreateGameObject("PlaygroundCast");
+    // Land around the map, so the camera never looks past the floor's edge into the sky.
+    engine::GameObject& ground = gameObject().world().CreateGameObject("Surroundings", &cast.transform());
+    ground.transform().SetPosition({0.f, -0.02f, 0.f});
+    ground.AddComponent<engine::MeshFilter>(engine::MeshFactory::Plane({400.f, 400.f}));
+    auto grass = engine::Material::Create("Lit", "Surroundings");
+    grass->SetColor({0.36f, 0.58f, 0.33f, 1.f});
+    ground.AddComponent<engine::MeshRenderer>(grass);
+    for (const char* team : {"Hider", "Seeker"}) {
+        engine::Transform* points = spawns->Find(team);
+        if (!points) continue;
+        for (engine::Transform* point : points->children()) {
+            wanderPoints_.push_back(point->position());
+            bool ghost = std::string(team) == "Seeker";
+            engine::GameObject& body = SpawnCharacter(ghost ? "Prefabs/Characters/GhostClassic/FullBody"
+                                                            : "Prefabs/Characters/Human/FullBody",
+                                                      *point, cast.transform());
+            auto& agent = body.AddComponent<engine::NavMeshAgent>();
+            agent.SetSpeed(ghost ? 3.2f : 2.6f);
+            agent.SetRadius(0.4f);
+            wanderers_.emplace_back(&agent);
+        }
+    }
+    if (engine::Transform* start = spawns->Find("Player")) {
+        engine::GameObject& player = SpawnCharacter("Prefabs/Characters/Human/FullBody", *start, cast.transform());
+        player.SetName("Player");
+        player.transform().SetRotation(engine::QuaternionIdentity);
+        auto& agent = player.AddComponent<engine::NavMeshAgent>();
+        agent.SetUpdateRotation(false);
+        player_ = &player;
+
+        engine::GameObject& anchor = gameObject().world().CreateGameObject("CameraAnchor");
+        anchor.transform().SetPosition(player.transform().position());
+        cameraAnchor_ = &anchor;
+        engine::GameObject& follow = gameObject().world().CreateGameObject("FollowCamera");
+        auto& camera = follow.AddComponent<engine::VirtualCamera>();
+        camera.SetFollow(&anchor.transform());
+        camera.SetLookAt(&anchor.transform());
+        camera.SetFollowOffset({0.f, 13.f, -5.f});
+        camera.SetPriority(20);
+    }
+}
+
+void Playground::Wander(engine::NavMeshAgent& agent)
+{
+    if (wanderPoints_.empty()) return;
+    if (agent.hasPath() && agent.remainingDistance() > 0.5f) return;
+    engine::Vector3 target = wanderPoints_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(wanderPoints_.size())))];
+    agent.SetDestination(target + engine::Vector3(engine::Random::Range(-2.f, 2.f), 0.f, engine::Random::Range(-2.f, 2.f)));
+}
+
+void Playground::Update()
+{
+    for (auto& wanderer : wanderers_) {
+        if (wanderer) Wander(*wanderer);
+    }
+    engine::GameObject* player = player_;
+    if (!player) return;
+    if (engine::GameObject* anchor = cameraAnchor_) anchor->transform().SetPosition(player->transform().position());
+    engine::Vector2 input(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
+    if (engine::ui::Joystick* stick = joystick_; stick && glm::length(stick->Direction()) > 0.01f) input = stick->Direction();
+    if (glm::length(input) < 0.01f) return;
+    // Walk relative to the camera, so "up" on the stick is away from the viewer.
+    engine::Camera* camera = engine::Camera::main();
+    engine::Vector3 forward = camera ? FlatForward(camera->transform()) : engine::Vector3(0.f, 0.f, 1.f);
+    engine::Vector3 right(forward.z, 0.f, -forward.x);
+    engine::Vector3 direction = engine::Normalize(forward * input.y + right * input.x);
+    if (auto* agent = player->GetComponent<engine::NavMeshAgent>()) {
+        agent->Move(direction * playerSpeed * engine::Time::deltaTime());
+    }
+    player->transform().SetRotation(engine::LookRotation(direction));
+}
+
+void Playground::BuildHud()
+{
+    engine::World& world = gameObject().world();
+    engine::GameObject& canvasObject = world.CreateGameObjectWith<RectTransform>("HUD");
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    auto& root = static_cast<RectTransform&>(canvasObject.transform());
+
+    RectTransform& title = UiObject(world, "Title", root, {900.f, 120.f});
+    title.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    title.SetAnchoredPosition({0.f, -110.f});
+    auto& titleText = title.gameObject().AddComponent<engine::ui::Text>();
+    titleText.SetText("Tavrin");
+    titleText.SetFontSize(84);
+    titleText.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+
+    RectTransform& fps = UiObject(world, "Fps", root, {300.f, 60.f});
+    fps.SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    fps.SetAnchoredPosition({-170.f, -40.f});
+    auto& fpsText = fps.gameObject().AddComponent<engine::ui::Text>();
+    fpsText.SetFontSize(36);
+    fps.gameObject().AddComponent<DorskExtension::DevTools::FpsLogger>().fpsText = &fpsText;
+
+    // The joystick area covers the lower half of the screen; the stick appears under the finger.
+    RectTransform& area = UiObject(world, "JoystickArea", root, {0.f, 0.f});
+    area.SetAnchors({0.f, 0.f}, {1.f, 0.5f});
+    auto& areaImage = area.gameObject().AddComponent<engine::ui::Image>();
+    areaImage.SetColor({1.f, 1.f, 1.f, 0.f});
+    RectTransform& ring = UiObject(world, "Background", area, {300.f, 300.f});
+    auto& ringImage = ring.gameObject().AddComponent<engine::ui::Image>();
+    ringImage.SetSprite(engine::ui::Sprite{"UI/JoystickRing", {300.f, 300.f}});
+    ringImage.SetRaycastTarget(false);
+    RectTransform& knob = UiObject(world, "Handle", ring, {130.f, 130.f});
+    auto& knobImage = knob.gameObject().AddComponent<engine::ui::Image>();
+    knobImage.SetSprite(engine::ui::Sprite{"UI/JoystickKnob", {130.f, 130.f}});
+    knobImage.SetRaycastTarget(false);
+    auto& stick = area.gameObject().AddComponent<engine::ui::Joystick>();
+    stick.SetBackground(&ring);
+    stick.SetHandle(&knob);
+    stick.SetFloating(true);
+    joystick_ = &stick;
+}
+
+}  // namespace content

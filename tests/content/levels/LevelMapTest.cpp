@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/levels/LevelMap.h"
+#include "content/levels/LevelPalette.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+using content::LevelMap;
+using nlohmann::json;
+
+// A small valid level; each bad case below breaks one thing in it.
+json SmallLevel()
+{
+    return json::parse(R"({
+        "size": [20, 20],
+        "walls": [{"position": [0, 1, 5], "size": [4, 2, 0.5]}],
+        "obstacles": [{"position": [5, 0.5, 0], "size": [2, 1, 2], "rotation": [0, 45, 0], "color": "shelf"}],
+        "boxes": [{"position": [-5, 0.5, 0]}],
+        "spawns": {"player": [0, 0, -5], "hiders": [[3, 0, 3], [5.9, 0, 0.9]], "seekers": [[-3, 0, 3]]},
+        "coins": [[0, 0, 0], [-5, 0, 0]],
+        "keys": [[6, 0, 6]],
+        "cameras": {"overview": {"position": [0, 20, -15], "rotation": [60, 0, 0]},
+                    "play": {"position": [0, 8, -10]}}
+    })");
+}
+
+TEST(LevelMapTest, ReadsEveryFieldAndFillsTheDefaults)
+{
+    std::string error;
+    const auto map = LevelMap::Parse(SmallLevel().dump(), "small.json", &error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(map->size, engine::Vector2(20.f, 20.f));
+    EXPECT_EQ(map->floorColor, *content::LevelPalette::Find("floor"));
+    ASSERT_EQ(map->walls.size(), 1u);
+    EXPECT_EQ(map->walls[0].size, engine::Vector3(4.f, 2.f, 0.5f));
+    EXPECT_EQ(map->walls[0].color, *content::LevelPalette::Find("wall"));
+    ASSERT_EQ(map->obstacles.size(), 1u);
+    EXPECT_EQ(map->obstacles[0].rotation, engine::Vector3(0.f, 45.f, 0.f));
+    EXPECT_EQ(map->obstacles[0].color, *content::LevelPalette::Find("shelf"));
+    ASSERT_EQ(map->boxes.size(), 1u);
+    EXPECT_EQ(map->boxes[0].size, engine::Vector3(1.f));
+    EXPECT_EQ(map->playerSpawn, engine::Vector3(0.f, 0.f, -5.f));
+    // (5.9, 0.9) is inside the obstacle's unrotated square but outside the turned one.
+    EXPECT_EQ(map->hiderSpawns.size(), 2u);
+    EXPECT_EQ(map->seekerSpawns.size(), 1u);
+    // A coin may sit under a breakable box: breaking it reveals the coin.
+    EXPECT_EQ(map->coinPoints.size(), 2u);
+    EXPECT_EQ(map->keyPoints.size(), 1u);
+    EXPECT_EQ(map->overview.rotation, engine::Vector3(60.f, 0.f, 0.f));
+    EXPECT_EQ(map->play.rotation, engine::Vector3(0.f));
+
+    const engine::NavMeshBuildSettings defaults;
+    EXPECT_EQ(map->navigation.agentRadius, defaults.agentRadius);
+    EXPECT_EQ(map->navigation.cellSize, defaults.cellSize);
+
+    json custom = SmallLevel();
+    custom["navigation"] = {{"agentRadius", 0.4}, {"cellSize", 0.2}};
+    const auto tuned = LevelMap::Parse(custom.dump(), "small.json", &error);
+    ASSERT_TRUE(tuned) << error;
+    EXPECT_FLOAT_EQ(tuned->navigation.agentRadius, 0.4f);
+    EXPECT_FLOAT_EQ(tuned->navigation.cellSize, 0.2f);
+    EXPECT_EQ(tuned->navigation.agentHeight, defaults.agentHeight);
+}
+
+struct BadLevel {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    const char* message;
+};
+
+TEST(LevelMapTest, BadFilesNameTheRecordAndTheField)
+{
+    const BadLevel cases[] = {
+        {"not an object",
+         [](json& j) {
+             j = json::array({1, 2});
+         },
+         "expected an object, got array"},
+        {"no size", [](json& j) { j.erase("size"); }, "size: missing, expected [x, z]"},
+        {"size of a wrong type", [](json& j) { j["size"] = "big"; },
+         "size: expected a list of 2 numbers [x, z], got string"},
+        {"negative floor size", [](json& j) { j["size"][1] = -1; }, "size[1]: expected a number > 0, got -1"},
+        {"flat wall", [](json& j) { j["walls"][0]["size"][1] = 0; },
+         "walls[0].size[1]: expected a number > 0, got 0"},
+        {"wall without a position", [](json& j) { j["walls"][0].erase("position"); },
+         "walls[0].position: missing, expected [x, y, z]"},
+        {"rotation as text", [](json& j) { j["obstacles"][0]["rotation"][1] = "45"; },
+         "obstacles[0].rotation[1]: expected a number, got string"},
+        {"far-off number", [](json& j) { j["walls"][0]["position"][0] = 5e7; },
+         "walls[0].position[0]: expected a number between -1e6 and 1e6, got 50000000.0"},
+        {"box that is a list",
+         [](json& j) {
+             j["boxes"][0] = json::array({1, 2, 3});
+         },
+         "boxes[0]: expected an object, got array"},
+        {"no walls list", [](json& j) { j.erase("walls"); }, "walls: missing, expected a list of boxes"},
+        {"unknown colour", [](json& j) { j["walls"][0]["color"] = "pinky"; },
+         "walls[0].color: unknown colour \"pinky\""},
+        {"hider in a wall",
+         [](json& j) {
+             j["spawns"]["hiders"][0] = {1, 0, 5};
+         },
+         "spawns.hiders[0]: inside walls[0]"},
+        {"seeker in a turned obstacle",
+         [](json& j) {
+             j["spawns"]["seekers"][0] = {6.2, 0, 0};
+         },
+         "spawns.seekers[0]: inside obstacles[0]"},
+        {"player in a breakable box",
+         [](json& j) {
+             j["spawns"]["player"] = {-5, 0, 0};
+         },
+         "spawns.player: inside boxes[0]"},
+        {"key off the floor",
+         [](json& j) {
+             j["keys"][0] = {11, 0, 0};
+         },
+         "keys[0]: outside the floor (x within +-10, z within +-10)"},
+        {"hiders as an object", [](json& j) { j["spawns"]["hiders"] = json::object(); },
+         "spawns.hiders: expected a list of points [x, y, z], got object"},
+        {"short coin point",
+         [](json& j) {
+             j["coins"][1] = {1, 2};
+         },
+         "coins[1]: expected a list of 3 numbers [x, y, z], got a list of 2"},
+        {"no play camera", [](json& j) { j["cameras"].erase("play"); },
+         "cameras.play: missing, expected a camera target"},
+        {"zero agent radius",
+         [](json& j) {
+             j["navigation"] = {{"agentRadius", 0}};
+         },
+         "navigation.agentRadius: expected a number > 0, got 0"},
+        {"vertical slope",
+         [](json& j) {
+             j["navigation"] = {{"agentMaxSlope", 90}};
+         },
+         "navigation.agentMaxSlope: expected degrees in [0, 90), got 90"},
+    };
+    for (const BadLevel& bad : cases) {
+        json level = SmallLevel();
+        bad.breakIt(level);
+        std::string error;
+        EXPECT_FALSE(LevelMap::Parse(level.dump(), "bad.json", &error)) << bad.what;
+        EXPECT_EQ(error, std::string("bad.json: ") + bad.message) << bad.what;
+    }
+}
+
+TEST(LevelMapTest, FilesThatAreNotJsonOrMissingAreReportedWithTheirPath)
+{
+    tavrin::test::TempDir dir;
+    const auto file = dir.path() / "Map_Broken.json";
+    std::ofstream(file) << "{\n  \"size\": [20, 20],\n  \"walls\": [}\n";
+    std::string error;
+    EXPECT_FALSE(LevelMap::LoadFromFile(file, &error));
+    EXPECT_EQ(error, file.string() + ": not valid JSON at line 3, column 13");
+
+    // An overlong literal does not sneak in as infinity.
+    std::ofstream(file, std::ios::trunc) << R"({"size": [1e999, 20]})";
+    EXPECT_FALSE(LevelMap::LoadFromFile(file, &error));
+    EXPECT_EQ(error, file.string() + ": not valid JSON: a number is too large");
+
+    EXPECT_FALSE(LevelMap::LoadFromFile(dir.path() / "Map_Missing.json", &error));
+    EXPECT_EQ(error, (dir.path() / "Map_Missing.json").string() + ": cannot open the file");
+}
+
+}  // namespace
