@@ -22,6 +22,7 @@ Vector3 Transform::position() const
 
 void Transform::SetPosition(Vector3 position)
 {
+    ++changeCount_;
     localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(position, 1.f)) : position;
 }
 
@@ -33,6 +34,7 @@ Quaternion Transform::rotation() const
 void Transform::SetRotation(Quaternion rotation)
 {
     rotation = glm::normalize(rotation);
+    ++changeCount_;
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
 }
 
@@ -60,7 +62,7 @@ void Transform::Rotate(Vector3 degrees, bool inWorld)
     if (inWorld) {
         SetRotation(delta * rotation());
     } else {
-        localRotation_ = glm::normalize(localRotation_ * delta);
+        SetLocalRotation(localRotation_ * delta);
     }
 }
 
@@ -89,13 +91,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
     gameObject().world().Reparent(gameObject(), parent ? &parent->gameObject() : nullptr);
+    ++changeCount_;
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1.f);
+        Vector3 scale;
         for (int axis = 0; axis < 3; ++axis) {
-            localScale_[axis] = parentScale[axis] != 0.f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
+            scale[axis] = parentScale[axis] != 0.f ? worldScale[axis] / parentScale[axis] : worldScale[axis];
         }
+        SetLocalScale(scale);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,13 +15,25 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        localPosition_ = position;
+        ++changeCount_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(Quaternion rotation)
+    {
+        localRotation_ = glm::normalize(rotation);
+        ++changeCount_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        localScale_ = scale;
+        ++changeCount_;
+    }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 position);
@@ -52,6 +65,10 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 target, Vector3 worldUp = Vector3(0, 1, 0));
 
+    // Counts every change of any transform's local values or parent in the process, so a system that
+    // mirrors poses (physics) can skip its check when nothing moved.
+    static uint64_t changeCount() { return changeCount_; }
+
     // --- hierarchy ---
     Transform* parent() const { return parent_; }
     // Re-parents, keeping the world pose (worldPositionStays) or the local values. Null makes the
@@ -80,6 +97,7 @@ private:
     Vector3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -47,7 +47,11 @@ public:
 protected:
     Collider() = default;
     // Subclasses call this after any change of their geometry.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged()
+    {
+        ++shapeVersion_;
+        ++shapeChanges_;
+    }
 
 private:
     friend class PhysicsWorld;
@@ -55,6 +59,9 @@ private:
     Vector3 center_{0.f};
     bool isTrigger_ = false;
     uint32_t shapeVersion_ = 0;
+    // Every shape or trigger change of any collider, so the physics world can skip syncing when
+    // neither this nor any transform changed.
+    static inline uint64_t shapeChanges_ = 0;
     PhysicsWorld* physics_ = nullptr;         // set while registered
     detail::ColliderEntry* entry_ = nullptr;  // its Bullet object while registered
 };

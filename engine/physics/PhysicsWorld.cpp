@@ -399,9 +399,15 @@ struct PhysicsWorld::Impl {
 
     void SyncAll()
     {
+        // Nothing to look at when no transform, shape or collider set changed since the last pass.
+        if (Transform::changeCount() == syncedTransforms && Collider::shapeChanges_ == syncedShapes) return;
         // Rebuilds never add or remove entries, so walking by index is safe.
         for (size_t i = 0; i < entries.size(); ++i) Sync(*entries[i]);
+        syncedTransforms = Transform::changeCount();
+        syncedShapes = Collider::shapeChanges_;
     }
+    uint64_t syncedTransforms = ~uint64_t{0};
+    uint64_t syncedShapes = ~uint64_t{0};
 
     // --- stepping ---
 
@@ -825,6 +831,7 @@ void PhysicsWorld::Register(Collider& collider)
     ColliderEntry& ref = *entry;
     impl_->entries.push_back(std::move(entry));
     impl_->byId[ref.id] = &ref;
+    impl_->syncedTransforms = ~uint64_t{0};
     collider.physics_ = this;
     collider.entry_ = &ref;
     impl_->AddToWorld(ref, nullptr);
