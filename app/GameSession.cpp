@@ -4,6 +4,7 @@
 #include <random>
 
 #include "content/MainScene.h"
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/Scripts/Combat/RangedAttackerTavrin.h"
@@ -22,12 +23,18 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();
     engine::PlayerPrefs::Open(dataDir / "prefs.db");
     RangedAttackerTavrin::SetDevelopmentKeys(options.dev);
+    // Every write is already committed; going to the background retries any that failed and folds
+    // the journal into the file, in case the system ends the paused application.
+    pauseConnection_ = engine::Application::pauseChanged().Add([](bool paused) {
+        if (paused) engine::PlayerPrefs::Save();
+    });
     world_ = std::make_unique<engine::World>(std::move(clock), content::kMainSceneName);
     world_->PopulateScene(world_->activeScene(), content::BuildMainScene);
 }
 
 GameSession::~GameSession()
 {
+    engine::Application::pauseChanged().Remove(pauseConnection_);
     world_.reset();
     engine::PlayerPrefs::Close();
     engine::Log::SetSink(std::move(previousSink_));

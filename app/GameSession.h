@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@ public:
 
 private:
     int errors_ = 0;
+    uint64_t pauseConnection_ = 0;
     engine::Log::Sink previousSink_;
     std::unique_ptr<engine::World> world_;
 };
