@@ -570,6 +570,7 @@ void World::RunFrame()
     std::vector<std::function<void()>> posted;
     posted.swap(posted_);
     for (auto& work : posted) Guarded("a scene or resource operation", work);
+    RunSystems(FramePhase::FrameStart);
 
     RunPendingStarts();
     fixedAccumulator_ += scaled;

@@ -33,6 +33,7 @@ public:
 
 // Points in the frame where engine systems (physics, navigation, animation, tweens, rendering) run.
 enum class FramePhase {
+    FrameStart,   // after the input is sampled and the posted work is done, before any Start (UI events)
     FixedStep,    // after every FixedUpdate pass, once per fixed step (physics)
     Update,       // after every Update, before the routines (animation, navigation agents)
     LateUpdate,   // after every LateUpdate (tweens)
@@ -41,7 +42,7 @@ enum class FramePhase {
 
 // Owns every scene object, the scenes, the clocks and the routines, and runs the frame:
 //
-//   sample the clock -> scene operations and resource loads -> pending Starts
+//   sample the clock -> input -> scene operations and resource loads -> FrameStart systems -> pending Starts
 //   -> fixed steps (FixedUpdate, FixedStep systems) -> pending Starts -> Update -> Update systems
 //   -> routines -> LateUpdate -> LateUpdate systems -> Render systems -> end-of-frame routines
 //   -> deferred destruction

@@ -58,27 +58,19 @@ RaycastResult MakeResult(const Canvas::Node& node, Graphic& graphic, Canvas& can
 
 EventSystem::EventSystem(World& world) : world_(world)
 {
-    // Queued from the end of each frame so the pass runs at the very start of the next, after the
-    // input is sampled: no frame phase runs earlier than the posted work.
-    renderSystem_ = world_.AddSystem(FramePhase::Render, [this] { QueueNextFrame(); });
-    QueueNextFrame();
+    // At the start of the frame, right after the input is sampled, so every behaviour sees this
+    // frame's clicks.
+    system_ = world_.AddSystem(FramePhase::FrameStart, [this] { Process(); });
 }
 
 EventSystem::~EventSystem()
 {
-    world_.RemoveSystem(renderSystem_);
+    world_.RemoveSystem(system_);
 }
 
 EventSystem& EventSystem::current()
 {
     return World::Get().Subsystem<EventSystem>();
-}
-
-void EventSystem::QueueNextFrame()
-{
-    if (queued_) return;
-    queued_ = true;
-    world_.Post([this] { Process(); });
 }
 
 void EventSystem::Register(Canvas& canvas)
@@ -171,7 +163,6 @@ GameObject* EventSystem::SendPointerUp(GameObject& target, PointerEventData data
 
 void EventSystem::Process()
 {
-    queued_ = false;
     // Settles every element's layout for the frame, even with no pointer about.
     for (Canvas* canvas : SortedTopFirst()) canvas->Walk([](const Canvas::Node&) {});
 

@@ -88,7 +88,6 @@ private:
         bool seen = false;  // position known (delta is meaningful)
     };
 
-    void QueueNextFrame();
     void ProcessPointer(PointerState& state, Vector2 position, bool pressed, bool released);
     void Press(PointerState& state);
     void Drag(PointerState& state);
@@ -97,8 +96,7 @@ private:
     std::vector<Canvas*> SortedTopFirst() const;
 
     World& world_;
-    int renderSystem_ = 0;
-    bool queued_ = false;
+    int system_ = 0;
     float dragThreshold_ = 10.f;
     std::vector<Canvas*> canvases_;
     std::map<int, PointerState> pointers_;
