@@ -110,8 +110,13 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent, std::un
 
 GameObject& World::Instantiate(const Prefab& prefab, Transform* parent)
 {
+    return Instantiate(prefab, parent, std::make_unique<Transform>());
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent, std::unique_ptr<Transform> rootTransform)
+{
     BeginConstruction();
-    GameObject& root = CreateGameObject(prefab.name + "(Clone)", parent);
+    GameObject& root = CreateGameObject(prefab.name + "(Clone)", parent, std::move(rootTransform));
     if (prefab.build) Guarded(("building prefab '" + prefab.name + "'").c_str(), [&] { prefab.build(root); });
     EndConstruction();
     return root;

@@ -71,6 +71,8 @@ public:
     // A fresh copy of the prefab named "<name>(Clone)": built, then all Awake, then all OnEnable.
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    // The same with a derived root transform (a RectTransform for interface prefabs).
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent, std::unique_ptr<Transform> rootTransform);
     // Marks the object's root to survive scene unloads (it moves to its own scene).
     void DontDestroyOnLoad(GameObject& object);
     // The first root object of that name in any loaded scene, or a path "root/child/..."; active only.

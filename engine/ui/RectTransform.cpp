@@ -247,26 +247,7 @@ Canvas* RectTransform::canvas() const
 
 GameObject& RectTransform::Instantiate(const Prefab& prefab, Transform* parent)
 {
-    // Built under an inactive holder so no hook runs before the whole tree exists; the move under
-    // the real parent then runs every Awake before every OnEnable, as a prefab instantiation does.
-    World& world = World::Get();
-    GameObject& holder = world.CreateGameObject("[ui prefab build]");
-    holder.SetActive(false);
-    GameObject& root =
-        world.CreateGameObjectWith<RectTransform>(prefab.name + "(Clone)", &holder.transform());
-    if (prefab.build) {
-        try {
-            prefab.build(root);
-        } catch (const std::exception& error) {
-            Log::Error("RectTransform.Instantiate: building prefab '" + prefab.name +
-                       "' threw: " + error.what());
-        } catch (...) {
-            Log::Error("RectTransform.Instantiate: building prefab '" + prefab.name + "' threw");
-        }
-    }
-    root.transform().SetParent(parent, false);
-    Object::Destroy(&holder);
-    return root;
+    return World::Get().Instantiate(prefab, parent, std::make_unique<RectTransform>());
 }
 
 }  // namespace engine::ui

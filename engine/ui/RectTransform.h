@@ -83,8 +83,7 @@ public:
     Canvas* canvas() const;
     bool IsCanvasRoot() const { return drivingCanvas_ != nullptr; }
 
-    // Builds a prefab whose root is a RectTransform (World::Instantiate makes a plain Transform
-    // root). Same construction order as Instantiate: the whole tree is built, then every Awake, then
+    // World::Instantiate with a RectTransform root: the whole tree is built, then every Awake, then
     // every OnEnable. The instance is named "<name>(Clone)" and keeps the active flag the build left.
     static GameObject& Instantiate(const Prefab& prefab, Transform* parent);
 
