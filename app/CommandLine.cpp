@@ -75,7 +75,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             return fail("unknown option '" + argument + "' (see tavrin --help)");
         }
     }
-    if (options.frames && !options.headless) return fail("--frames works only with --headless or --screenshot");
+    if (options.frames && !options.headless)
+        return fail("--frames works only with --headless or --screenshot");
     return result;
 }
 

@@ -11,11 +11,11 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::optional<int64_t> frames;          // headless: stop after this many frames
+    std::optional<int64_t> frames;  // headless: stop after this many frames
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit
-    bool dev = false;                                  // development keys
+    bool dev = false;                                 // development keys
 };
 
 struct ParseResult {

@@ -20,7 +20,8 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
                      text.data());
     });
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
-    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();
+    std::filesystem::path dataDir =
+        options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();
     engine::PlayerPrefs::Open(dataDir / "prefs.db");
     RangedAttackerTavrin::SetDevelopmentKeys(options.dev);
     // Every write is already committed; going to the background retries any that failed and folds
@@ -49,7 +50,8 @@ std::string GameSession::DataFailure() const
 std::string GameSession::Summary(long long frames, double wallSeconds) const
 {
     char line[256];
-    std::snprintf(line, sizeof line, "tavrin: %lld frames, %.2f s of game time, %.3f s of wall time, %zu objects, %d errors",
+    std::snprintf(line, sizeof line,
+                  "tavrin: %lld frames, %.2f s of game time, %.3f s of wall time, %zu objects, %d errors",
                   frames, world_->time().time, wallSeconds, world_->objectCount(), errors_);
     return line;
 }

@@ -48,7 +48,8 @@ void BuildLevel(World& world)
     }
     for (int i = 0; i < 12; ++i) {
         GameObject& character = world.CreateGameObject("character" + std::to_string(i));
-        character.transform().SetPosition({static_cast<float>(i % 4) * 4.f - 6.f, 0.9f, static_cast<float>(i / 4) * 4.f - 4.f});
+        character.transform().SetPosition(
+            {static_cast<float>(i % 4) * 4.f - 6.f, 0.9f, static_cast<float>(i / 4) * 4.f - 4.f});
         if (i % 3 == 0) character.SetLayer(10);  // scanned: drawn through walls
         character.AddComponent<MeshFilter>(capsule);
         auto material = Material::Create("Lit");
@@ -67,7 +68,8 @@ void BuildLevel(World& world)
         auto& element = world.CreateGameObjectWith<ui::RectTransform>("element", &canvasObject.transform());
         auto& rect = static_cast<ui::RectTransform&>(element.transform());
         rect.SetSizeDelta({200.f, 80.f});
-        rect.SetAnchoredPosition({static_cast<float>(i % 5) * 210.f - 420.f, static_cast<float>(i / 5) * 90.f - 400.f});
+        rect.SetAnchoredPosition(
+            {static_cast<float>(i % 5) * 210.f - 420.f, static_cast<float>(i / 5) * 90.f - 400.f});
         if (i % 2 == 0) {
             auto& image = element.AddComponent<ui::Image>();
             image.SetColor({0.2f, 0.4f, 0.9f, 0.8f});

@@ -2,8 +2,8 @@
 
 #include "content/DataCatalogues.h"
 #include "content/Playground.h"
-#include "content/art/ArtLibrary.h"
 #include "content/animation/AnimatorControllers.h"
+#include "content/art/ArtLibrary.h"
 #include "content/art/SoundBank.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"

@@ -32,7 +32,8 @@ namespace {
 
 using engine::ui::RectTransform;
 
-RectTransform& UiObject(engine::World& world, const std::string& name, engine::Transform& parent, engine::Vector2 size)
+RectTransform& UiObject(engine::World& world, const std::string& name, engine::Transform& parent,
+                        engine::Vector2 size)
 {
     engine::GameObject& object = world.CreateGameObjectWith<RectTransform>(name, &parent);
     auto& rect = static_cast<RectTransform&>(object.transform());
@@ -49,7 +50,10 @@ engine::Vector3 FlatForward(const engine::Transform& transform)
 
 }  // namespace
 
-void Playground::Start() { StartCoroutine(LoadLevel()); }
+void Playground::Start()
+{
+    StartCoroutine(LoadLevel());
+}
 
 engine::Routine Playground::LoadLevel()
 {
@@ -64,13 +68,15 @@ engine::Routine Playground::LoadLevel()
     std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::LoadSceneAsync(level->SceneName);
     if (!loading) co_return;
     while (!loading->isDone()) co_await engine::NextFrame();
-    if (engine::Scene* scene = engine::SceneManager::GetSceneByName(level->SceneName); scene && !scene->rootObjects().empty()) {
+    if (engine::Scene* scene = engine::SceneManager::GetSceneByName(level->SceneName);
+        scene && !scene->rootObjects().empty()) {
         Populate(*scene->rootObjects().front());
     }
     BuildHud();
 }
 
-engine::GameObject& Playground::SpawnCharacter(const char* prefabPath, engine::Transform& point, engine::Transform& parent)
+engine::GameObject& Playground::SpawnCharacter(const char* prefabPath, engine::Transform& point,
+                                               engine::Transform& parent)
 {
     engine::World& world = gameObject().world();
     engine::GameObject& body = world.CreateGameObject("Character", &parent);
@@ -104,9 +110,9 @@ void Playground::Populate(engine::GameObject& map)
         for (engine::Transform* point : points->children()) {
             wanderPoints_.push_back(point->position());
             bool ghost = std::string(team) == "Seeker";
-            engine::GameObject& body = SpawnCharacter(ghost ? "Prefabs/Characters/GhostClassic/FullBody"
-                                                            : "Prefabs/Characters/Human/FullBody",
-                                                      *point, cast.transform());
+            engine::GameObject& body = SpawnCharacter(
+                ghost ? "Prefabs/Characters/GhostClassic/FullBody" : "Prefabs/Characters/Human/FullBody",
+                *point, cast.transform());
             auto& agent = body.AddComponent<engine::NavMeshAgent>();
             agent.SetSpeed(ghost ? 3.2f : 2.6f);
             agent.SetRadius(0.4f);
@@ -114,7 +120,8 @@ void Playground::Populate(engine::GameObject& map)
         }
     }
     if (engine::Transform* start = spawns->Find("Player")) {
-        engine::GameObject& player = SpawnCharacter("Prefabs/Characters/Human/FullBody", *start, cast.transform());
+        engine::GameObject& player =
+            SpawnCharacter("Prefabs/Characters/Human/FullBody", *start, cast.transform());
         player.SetName("Player");
         player.transform().SetRotation(engine::QuaternionIdentity);
         auto& agent = player.AddComponent<engine::NavMeshAgent>();
@@ -137,8 +144,10 @@ void Playground::Wander(engine::NavMeshAgent& agent)
 {
     if (wanderPoints_.empty()) return;
     if (agent.hasPath() && agent.remainingDistance() > 0.5f) return;
-    engine::Vector3 target = wanderPoints_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(wanderPoints_.size())))];
-    agent.SetDestination(target + engine::Vector3(engine::Random::Range(-2.f, 2.f), 0.f, engine::Random::Range(-2.f, 2.f)));
+    engine::Vector3 target =
+        wanderPoints_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(wanderPoints_.size())))];
+    agent.SetDestination(
+        target + engine::Vector3(engine::Random::Range(-2.f, 2.f), 0.f, engine::Random::Range(-2.f, 2.f)));
 }
 
 void Playground::Update()
@@ -148,9 +157,11 @@ void Playground::Update()
     }
     engine::GameObject* player = player_;
     if (!player) return;
-    if (engine::GameObject* anchor = cameraAnchor_) anchor->transform().SetPosition(player->transform().position());
+    if (engine::GameObject* anchor = cameraAnchor_)
+        anchor->transform().SetPosition(player->transform().position());
     engine::Vector2 input(engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical"));
-    if (engine::ui::Joystick* stick = joystick_; stick && glm::length(stick->Direction()) > 0.01f) input = stick->Direction();
+    if (engine::ui::Joystick* stick = joystick_; stick && glm::length(stick->Direction()) > 0.01f)
+        input = stick->Direction();
     if (glm::length(input) < 0.01f) return;
     // Walk relative to the camera, so "up" on the stick is away from the viewer.
     engine::Camera* camera = engine::Camera::main();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/math/Math.h"
 #include <memory>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -33,7 +33,8 @@ public:
 private:
     engine::Routine LoadLevel();
     void Populate(engine::GameObject& map);
-    engine::GameObject& SpawnCharacter(const char* prefabPath, engine::Transform& point, engine::Transform& parent);
+    engine::GameObject& SpawnCharacter(const char* prefabPath, engine::Transform& point,
+                                       engine::Transform& parent);
     void BuildHud();
     void Wander(engine::NavMeshAgent& agent);
 

@@ -28,13 +28,13 @@ float Noise(uint32_t& state)
 float Oscillate(Wave wave, float phase, uint32_t& noise)
 {
     switch (wave) {
-    case Wave::Sine: return std::sin(2.f * std::numbers::pi_v<float> * phase);
-    case Wave::Square: return phase - std::floor(phase) < 0.5f ? 0.6f : -0.6f;
-    case Wave::Triangle: {
-        float t = phase - std::floor(phase);
-        return 4.f * std::abs(t - 0.5f) - 1.f;
-    }
-    case Wave::Noise: return Noise(noise);
+        case Wave::Sine: return std::sin(2.f * std::numbers::pi_v<float> * phase);
+        case Wave::Square: return phase - std::floor(phase) < 0.5f ? 0.6f : -0.6f;
+        case Wave::Triangle: {
+            float t = phase - std::floor(phase);
+            return 4.f * std::abs(t - 0.5f) - 1.f;
+        }
+        case Wave::Noise: return Noise(noise);
     }
     return 0.f;
 }
@@ -61,8 +61,9 @@ std::vector<float> Melody(Wave wave, const std::vector<Note>& notes, float volum
 {
     std::vector<float> samples;
     for (const Note& note : notes) {
-        std::vector<float> part = note.frequency > 0.f ? Tone(wave, note.frequency, note.frequency, note.seconds, volume, decay)
-                                                       : std::vector<float>(static_cast<size_t>(note.seconds * kRate), 0.f);
+        std::vector<float> part =
+            note.frequency > 0.f ? Tone(wave, note.frequency, note.frequency, note.seconds, volume, decay)
+                                 : std::vector<float>(static_cast<size_t>(note.seconds * kRate), 0.f);
         samples.insert(samples.end(), part.begin(), part.end());
     }
     return samples;
@@ -96,14 +97,20 @@ SoundBank Build()
     // Forty-two effect slots: soft blips by default, the named ones given their own voice.
     for (int i = 0; i < 42; ++i) {
         float base = 300.f + 25.f * static_cast<float>(i);
-        bank.effects.push_back(Clip("sfx_" + std::to_string(i), Tone(Wave::Sine, base, base * 1.2f, 0.12f, 0.4f)));
+        bank.effects.push_back(
+            Clip("sfx_" + std::to_string(i), Tone(Wave::Sine, base, base * 1.2f, 0.12f, 0.4f)));
     }
-    bank.effects[26] = Clip("sfx_key", Melody(Wave::Sine, {{E5, 0.07f}, {G5, 0.07f}, {C5 * 2.f, 0.18f}}, 0.45f));
-    bank.effects[27] = Clip("sfx_lose", Melody(Wave::Triangle, {{G4, 0.25f}, {F4, 0.25f}, {E4, 0.25f}, {C4, 0.6f}}, 0.5f));
+    bank.effects[26] =
+        Clip("sfx_key", Melody(Wave::Sine, {{E5, 0.07f}, {G5, 0.07f}, {C5 * 2.f, 0.18f}}, 0.45f));
+    bank.effects[27] =
+        Clip("sfx_lose", Melody(Wave::Triangle, {{G4, 0.25f}, {F4, 0.25f}, {E4, 0.25f}, {C4, 0.6f}}, 0.5f));
     bank.effects[31] = Clip("sfx_coin", Melody(Wave::Square, {{B4 * 2.f, 0.05f}, {E5 * 2.f, 0.2f}}, 0.25f));
-    bank.effects[32] = Clip("sfx_spin_reward", Melody(Wave::Triangle, {{C5, 0.1f}, {E5, 0.1f}, {G5, 0.1f}, {C5 * 2.f, 0.4f}}, 0.45f));
+    bank.effects[32] =
+        Clip("sfx_spin_reward",
+             Melody(Wave::Triangle, {{C5, 0.1f}, {E5, 0.1f}, {G5, 0.1f}, {C5 * 2.f, 0.4f}}, 0.45f));
     bank.effects[35] = Clip("sfx_spin_start", Tone(Wave::Square, 200.f, 900.f, 0.4f, 0.25f, 2.f));
-    bank.effects[41] = Clip("sfx_win", Melody(Wave::Triangle, {{C5, 0.12f}, {E5, 0.12f}, {G5, 0.12f}, {C5 * 2.f, 0.5f}}, 0.5f));
+    bank.effects[41] = Clip(
+        "sfx_win", Melody(Wave::Triangle, {{C5, 0.12f}, {E5, 0.12f}, {G5, 0.12f}, {C5 * 2.f, 0.5f}}, 0.5f));
 
     bank.buttonClick = Clip("button_click", Tone(Wave::Sine, 900.f, 600.f, 0.05f, 0.4f, 10.f));
     bank.hits = {Clip("hit_swish", Tone(Wave::Noise, 0.f, 0.f, 0.18f, 0.35f, 8.f)),
@@ -116,13 +123,28 @@ SoundBank Build()
     bank.spinTick = Clip("spin_tick", Tone(Wave::Square, 1200.f, 1200.f, 0.03f, 0.35f, 4.f));
 
     const float q = 0.25f;  // a quarter note at 120 beats per minute
-    bank.music.push_back(Clip("music_home", Loop({{C5, q}, {E5, q}, {G5, q}, {E5, q}, {D5, q}, {C5, q}, {D5, 2 * q},
-                                                  {A4, q}, {C5, q}, {E5, q}, {C5, q}, {B4, q}, {G4, q}, {C5, 2 * q}},
+    bank.music.push_back(Clip("music_home", Loop({{C5, q},
+                                                  {E5, q},
+                                                  {G5, q},
+                                                  {E5, q},
+                                                  {D5, q},
+                                                  {C5, q},
+                                                  {D5, 2 * q},
+                                                  {A4, q},
+                                                  {C5, q},
+                                                  {E5, q},
+                                                  {C5, q},
+                                                  {B4, q},
+                                                  {G4, q},
+                                                  {C5, 2 * q}},
                                                  {{C4, 4 * q}, {G3, 4 * q}, {A3, 4 * q}, {G3, 4 * q}})));
-    bank.music.push_back(Clip("music_seeker", Loop({{A4, q}, {0.f, q}, {C5, q}, {A4, q}, {E5, q}, {D5, q}, {C5, q}, {B4, q}},
-                                                   {{A3, 2 * q}, {A3, 2 * q}, {F3, 2 * q}, {G3, 2 * q}})));
-    bank.music.push_back(Clip("music_hider", Loop({{E5, q / 2}, {D5, q / 2}, {C5, q}, {G4, q}, {A4, q}, {C5, q}, {D5, 2 * q}, {0.f, q}},
-                                                  {{C4, 2 * q}, {F3, 2 * q}, {G3, 2 * q}, {C4, 2 * q}})));
+    bank.music.push_back(
+        Clip("music_seeker", Loop({{A4, q}, {0.f, q}, {C5, q}, {A4, q}, {E5, q}, {D5, q}, {C5, q}, {B4, q}},
+                                  {{A3, 2 * q}, {A3, 2 * q}, {F3, 2 * q}, {G3, 2 * q}})));
+    bank.music.push_back(
+        Clip("music_hider",
+             Loop({{E5, q / 2}, {D5, q / 2}, {C5, q}, {G4, q}, {A4, q}, {C5, q}, {D5, 2 * q}, {0.f, q}},
+                  {{C4, 2 * q}, {F3, 2 * q}, {G3, 2 * q}, {C4, 2 * q}})));
     return bank;
 }
 

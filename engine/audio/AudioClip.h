@@ -12,7 +12,8 @@ namespace engine {
 // game can tell two clips apart by identity.
 class AudioClip final : public Object {
 public:
-    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
+                                             int sampleRate = 44100);
 
     const std::string& name() const override { return name_; }
     int frequency() const { return sampleRate_; }

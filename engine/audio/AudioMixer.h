@@ -42,7 +42,8 @@ public:
     const std::string& name() const { return name_; }
     // Adds a group under parent (the root when null), its volume driven by the exposed parameter
     // (none when empty; then it stays at 0 dB).
-    AudioMixerGroup& AddGroup(const std::string& name, AudioMixerGroup* parent, const std::string& volumeParameter);
+    AudioMixerGroup& AddGroup(const std::string& name, AudioMixerGroup* parent,
+                              const std::string& volumeParameter);
     // The groups whose path contains the text, in creation order (the first is what callers take).
     std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
 

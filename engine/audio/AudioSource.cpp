@@ -8,7 +8,10 @@
 
 namespace engine {
 
-void AudioSource::Awake() { Voice(); }
+void AudioSource::Awake()
+{
+    Voice();
+}
 
 int AudioSource::Voice()
 {
@@ -42,7 +45,10 @@ void AudioSource::SetLoop(bool loop)
     if (voice_ >= 0) gameObject().world().Subsystem<AudioSystem>().SetLoop(voice_, loop);
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.f, 1.f); }
+void AudioSource::SetVolume(float volume)
+{
+    volume_ = std::clamp(volume, 0.f, 1.f);
+}
 
 float AudioSource::time() const
 {
@@ -83,6 +89,9 @@ void AudioSource::Stop()
     pendingTime_ = 0.f;
 }
 
-float AudioSource::EffectiveGain() const { return volume_ * (group_ ? group_->gain() : 1.f); }
+float AudioSource::EffectiveGain() const
+{
+    return volume_ * (group_ ? group_->gain() : 1.f);
+}
 
 }  // namespace engine

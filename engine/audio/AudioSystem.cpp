@@ -16,12 +16,16 @@ AudioSystem::Backend preferredBackend = AudioSystem::Backend::Null;
 
 void DeviceCallback(void* user, Uint8* stream, int bytes)
 {
-    static_cast<AudioSystem*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    static_cast<AudioSystem*>(user)->Mix(reinterpret_cast<float*>(stream),
+                                         bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 }  // namespace
 
-void AudioSystem::SetPreferredBackend(Backend backend) { preferredBackend = backend; }
+void AudioSystem::SetPreferredBackend(Backend backend)
+{
+    preferredBackend = backend;
+}
 
 AudioSystem::AudioSystem(World& world) : world_(world)
 {

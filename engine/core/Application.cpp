@@ -24,13 +24,34 @@ ApplicationState& State()
 
 }  // namespace
 
-const std::string& Application::productName() { return State().productName; }
-const std::string& Application::identifier() { return State().identifier; }
-const std::string& Application::version() { return State().version; }
-bool Application::isPaused() { return State().paused; }
-const std::string& Application::lastOpenedURL() { return State().lastUrl; }
-Signal<bool>& Application::pauseChanged() { return State().pauseChanged; }
-void Application::SetUrlOpener(UrlOpener opener) { State().opener = std::move(opener); }
+const std::string& Application::productName()
+{
+    return State().productName;
+}
+const std::string& Application::identifier()
+{
+    return State().identifier;
+}
+const std::string& Application::version()
+{
+    return State().version;
+}
+bool Application::isPaused()
+{
+    return State().paused;
+}
+const std::string& Application::lastOpenedURL()
+{
+    return State().lastUrl;
+}
+Signal<bool>& Application::pauseChanged()
+{
+    return State().pauseChanged;
+}
+void Application::SetUrlOpener(UrlOpener opener)
+{
+    State().opener = std::move(opener);
+}
 
 void Application::OpenURL(const std::string& url)
 {

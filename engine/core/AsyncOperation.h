@@ -6,7 +6,8 @@
 namespace engine {
 
 // A request that completes on a later frame (scene loads and unloads, resource loads). Poll isDone()
-// once per frame, or wait on it in a routine: auto done = [op] { return op->isDone(); }; co_await WaitUntil(done);
+// once per frame, or wait on it in a routine: auto done = [op] { return op->isDone(); }; co_await
+// WaitUntil(done);
 class AsyncOperation {
 public:
     virtual ~AsyncOperation() = default;

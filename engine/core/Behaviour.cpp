@@ -5,9 +5,15 @@
 
 namespace engine {
 
-void Behaviour::SetEnabled(bool enabled) { gameObject().world().SetBehaviourEnabled(*this, enabled); }
+void Behaviour::SetEnabled(bool enabled)
+{
+    gameObject().world().SetBehaviourEnabled(*this, enabled);
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const
+{
+    return enabled_ && gameObject().activeInHierarchy();
+}
 
 Coroutine Behaviour::StartCoroutine(Routine routine)
 {
@@ -19,6 +25,9 @@ void Behaviour::StopCoroutine(const Coroutine& coroutine)
     if (coroutine) gameObject().world().StopRoutine(*this, coroutine);
 }
 
-void Behaviour::StopAllCoroutines() { gameObject().world().StopRoutinesOf(*this); }
+void Behaviour::StopAllCoroutines()
+{
+    gameObject().world().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

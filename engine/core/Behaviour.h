@@ -74,9 +74,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool live_ = false;             // OnEnable ran and OnDisable has not since
-    bool inConstruction_ = false;   // created inside a scene build or instantiation not yet finished
-    bool destroyed_ = false;        // OnDestroy ran
+    bool live_ = false;            // OnEnable ran and OnDisable has not since
+    bool inConstruction_ = false;  // created inside a scene build or instantiation not yet finished
+    bool destroyed_ = false;       // OnDestroy ran
     uint8_t tickFlags_ = 0;
     int32_t tickSlots_[3] = {-1, -1, -1};
 };
@@ -86,7 +86,8 @@ constexpr uint8_t Behaviour::TickFlagsOf()
 {
     uint8_t flags = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) flags |= kTicksUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) flags |= kTicksFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+        flags |= kTicksFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) flags |= kTicksLateUpdate;
     return flags;
 }

@@ -24,7 +24,10 @@ void GameObject::SetLayer(int layer)
     layer_ = layer;
 }
 
-void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }
+void GameObject::SetActive(bool active)
+{
+    world_->SetActive(*this, active);
+}
 
 Scene* GameObject::scene() const
 {

@@ -125,7 +125,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
     if (!includeInactive && !activeInHierarchy_) return found;
     for (T* match : GetComponents<T>()) found.push_back(match);
     for (Transform* child : transform_->children()) {
-        for (T* match : child->gameObject().GetComponentsInChildren<T>(includeInactive)) found.push_back(match);
+        for (T* match : child->gameObject().GetComponentsInChildren<T>(includeInactive))
+            found.push_back(match);
     }
     return found;
 }

@@ -14,9 +14,9 @@ constexpr int kMouseButtons = 3;
 struct PendingFinger {
     int fingerId;
     Vector2 position;
-    bool down;     // still touching at the end of the events
-    bool began;    // went down since the last frame
-    bool ended;    // went up since the last frame
+    bool down;   // still touching at the end of the events
+    bool began;  // went down since the last frame
+    bool ended;  // went up since the last frame
 };
 
 struct InputState {
@@ -41,7 +41,10 @@ InputState& State()
     return state;
 }
 
-size_t Index(KeyCode key) { return static_cast<size_t>(key); }
+size_t Index(KeyCode key)
+{
+    return static_cast<size_t>(key);
+}
 
 PendingFinger* FindFinger(int fingerId)
 {
@@ -63,10 +66,22 @@ float KeyAxis(KeyCode negativeA, KeyCode negativeB, KeyCode positiveA, KeyCode p
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return State().held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return State().down[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return State().up[Index(key)]; }
-bool Input::anyKeyDown() { return State().down.any(); }
+bool Input::GetKey(KeyCode key)
+{
+    return State().held[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key)
+{
+    return State().down[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key)
+{
+    return State().up[Index(key)];
+}
+bool Input::anyKeyDown()
+{
+    return State().down.any();
+}
 
 float Input::GetAxis(std::string_view axis)
 {
@@ -80,7 +95,10 @@ float Input::GetAxis(std::string_view axis)
     return 0.f;
 }
 
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+int Input::touchCount()
+{
+    return static_cast<int>(State().touches.size());
+}
 
 Touch Input::GetTouch(int index)
 {
@@ -89,8 +107,14 @@ Touch Input::GetTouch(int index)
     return touches[static_cast<size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return State().touches; }
-Vector2 Input::mousePosition() { return State().frameMouse; }
+const std::vector<Touch>& Input::touches()
+{
+    return State().touches;
+}
+Vector2 Input::mousePosition()
+{
+    return State().frameMouse;
+}
 
 bool Input::GetMouseButton(int button)
 {
@@ -119,7 +143,10 @@ void Input::ReleaseKey(KeyCode key)
     state.heldNow[Index(key)] = false;
 }
 
-void Input::SetStick(Vector2 value) { State().stick = glm::clamp(value, Vector2(-1.f), Vector2(1.f)); }
+void Input::SetStick(Vector2 value)
+{
+    State().stick = glm::clamp(value, Vector2(-1.f), Vector2(1.f));
+}
 
 void Input::TouchDown(int fingerId, Vector2 position)
 {
@@ -145,7 +172,10 @@ void Input::TouchUp(int fingerId, Vector2 position)
     }
 }
 
-void Input::MouseMove(Vector2 position) { State().mouse = position; }
+void Input::MouseMove(Vector2 position)
+{
+    State().mouse = position;
+}
 
 void Input::MouseButton(int button, bool down)
 {
@@ -157,7 +187,10 @@ void Input::MouseButton(int button, bool down)
     state.mouseNow[index] = down;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset()
+{
+    State() = InputState{};
+}
 
 void Input::BeginFrame()
 {
@@ -184,7 +217,8 @@ void Input::BeginFrame()
         Touch touch;
         touch.fingerId = finger.fingerId;
         touch.position = finger.position;
-        auto before = std::find_if(previous.begin(), previous.end(), [&](const Touch& t) { return t.fingerId == finger.fingerId; });
+        auto before = std::find_if(previous.begin(), previous.end(),
+                                   [&](const Touch& t) { return t.fingerId == finger.fingerId; });
         bool known = before != previous.end() && !finger.began;
         touch.deltaPosition = known ? finger.position - before->position : Vector2(0.f);
         if (finger.began) {

@@ -25,9 +25,9 @@ LogLevel minimumLevel = LogLevel::Info;
 std::string_view ToString(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
     }
     return "?";
 }
@@ -45,6 +45,9 @@ Log::Sink Log::SetSink(Sink sink)
     return previous;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { minimumLevel = level; }
+void Log::SetMinimumLevel(LogLevel level)
+{
+    minimumLevel = level;
+}
 
 }  // namespace engine

@@ -10,9 +10,15 @@ namespace {
 int nextInstanceId = 1;
 }
 
-Object::Object() : instanceId_(nextInstanceId++), lifetime_(std::make_shared<ObjectLifetime>(ObjectLifetime{this})) {}
+Object::Object()
+    : instanceId_(nextInstanceId++), lifetime_(std::make_shared<ObjectLifetime>(ObjectLifetime{this}))
+{
+}
 
-Object::~Object() { lifetime_->object = nullptr; }
+Object::~Object()
+{
+    lifetime_->object = nullptr;
+}
 
 void Object::Destroy(Object* object)
 {

@@ -15,10 +15,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : lifetime_(target ? target->Lifetime() : nullptr), target_(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get()))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return lifetime_ && lifetime_->object ? target_ : nullptr; }
     T* operator->() const { return Get(); }

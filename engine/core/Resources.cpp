@@ -34,9 +34,18 @@ void Resources::RegisterErased(const std::string& path, std::type_index type, st
     Registry()[path] = Entry{type, std::move(asset), std::move(loader)};
 }
 
-bool Resources::Exists(const std::string& path) { return Registry().count(path) > 0; }
-void Resources::Unregister(const std::string& path) { Registry().erase(path); }
-void Resources::Clear() { Registry().clear(); }
+bool Resources::Exists(const std::string& path)
+{
+    return Registry().count(path) > 0;
+}
+void Resources::Unregister(const std::string& path)
+{
+    Registry().erase(path);
+}
+void Resources::Clear()
+{
+    Registry().clear();
+}
 
 bool Resources::LoadErased(const std::string& path, std::type_index& type, std::shared_ptr<void>& asset)
 {

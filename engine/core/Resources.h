@@ -49,7 +49,8 @@ public:
     template <class T>
     static void RegisterLoader(const std::string& path, std::function<std::shared_ptr<T>()> loader)
     {
-        RegisterErased(path, typeid(T), nullptr, [loader = std::move(loader)] { return std::shared_ptr<void>(loader()); });
+        RegisterErased(path, typeid(T), nullptr,
+                       [loader = std::move(loader)] { return std::shared_ptr<void>(loader()); });
     }
     static bool Exists(const std::string& path);
     static void Unregister(const std::string& path);

@@ -72,10 +72,22 @@ RoutineAwaiter Wait(WaitKind kind, double seconds = 0.0, std::function<bool()> c
 }
 }  // namespace
 
-RoutineAwaiter NextFrame() { return Wait(WaitKind::NextFrame); }
-RoutineAwaiter EndOfFrame() { return Wait(WaitKind::EndOfFrame); }
-RoutineAwaiter WaitForSeconds(double seconds) { return Wait(WaitKind::GameSeconds, seconds); }
-RoutineAwaiter WaitForSecondsRealtime(double seconds) { return Wait(WaitKind::RealSeconds, seconds); }
+RoutineAwaiter NextFrame()
+{
+    return Wait(WaitKind::NextFrame);
+}
+RoutineAwaiter EndOfFrame()
+{
+    return Wait(WaitKind::EndOfFrame);
+}
+RoutineAwaiter WaitForSeconds(double seconds)
+{
+    return Wait(WaitKind::GameSeconds, seconds);
+}
+RoutineAwaiter WaitForSecondsRealtime(double seconds)
+{
+    return Wait(WaitKind::RealSeconds, seconds);
+}
 
 RoutineAwaiter WaitUntilCondition(std::function<bool()> condition)
 {

@@ -54,16 +54,16 @@ enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, GameSeconds, RealSe
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;                // game or real time at which the wait ends
-    int64_t setOnFrame = 0;            // frame-based waits resume on a later frame than this
-    std::function<bool()> condition;   // WaitUntil
+    double until = 0.0;               // game or real time at which the wait ends
+    int64_t setOnFrame = 0;           // frame-based waits resume on a later frame than this
+    std::function<bool()> condition;  // WaitUntil
 };
 
 // Shared by a routine and every routine it awaits.
 struct RoutineState {
     uint64_t id = 0;
     Behaviour* host = nullptr;
-    std::coroutine_handle<> leaf;      // the innermost routine, which holds the wait
+    std::coroutine_handle<> leaf;  // the innermost routine, which holds the wait
     Routine::Handle root;
     RoutineWait wait;
     bool running = false;
@@ -102,13 +102,16 @@ private:
 namespace detail {
 // Sets the wait of the routine whose step is running.
 void SetWait(std::coroutine_handle<Routine::promise_type> handle, RoutineWait wait);
-}
+}  // namespace detail
 
 // Base of the waits: suspends the awaiting routine until the world's scheduler sees the wait over.
 struct RoutineAwaiter {
     RoutineWait wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) { detail::SetWait(handle, std::move(wait)); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> handle)
+    {
+        detail::SetWait(handle, std::move(wait));
+    }
     void await_resume() const noexcept {}
 };
 
@@ -131,30 +134,26 @@ RoutineAwaiter WaitUntilCondition(std::function<bool()> condition);
 RoutineAwaiter WaitWhileCondition(std::function<bool()> condition);
 
 template <class Condition>
-    requires std::predicate<Condition&>
-RoutineAwaiter WaitUntil(Condition& condition)
+requires std::predicate<Condition&> RoutineAwaiter WaitUntil(Condition& condition)
 {
     return WaitUntilCondition(std::function<bool()>(condition));
 }
 
 template <class Condition>
-    requires std::predicate<Condition&>
-RoutineAwaiter WaitWhile(Condition& condition)
+requires std::predicate<Condition&> RoutineAwaiter WaitWhile(Condition& condition)
 {
     return WaitWhileCondition(std::function<bool()>(condition));
 }
 
 template <class Condition>
-    requires(!std::is_lvalue_reference_v<Condition>)
-RoutineAwaiter WaitUntil(Condition&&)
+requires(!std::is_lvalue_reference_v<Condition>) RoutineAwaiter WaitUntil(Condition&&)
 {
     static_assert(sizeof(Condition) == 0, "name the condition in a variable first (see WaitUntil)");
     return {};
 }
 
 template <class Condition>
-    requires(!std::is_lvalue_reference_v<Condition>)
-RoutineAwaiter WaitWhile(Condition&&)
+requires(!std::is_lvalue_reference_v<Condition>) RoutineAwaiter WaitWhile(Condition&&)
 {
     static_assert(sizeof(Condition) == 0, "name the condition in a variable first (see WaitUntil)");
     return {};

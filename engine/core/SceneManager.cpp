@@ -15,9 +15,15 @@ std::unordered_map<std::string, SceneManager::Builder>& Registry()
 }
 }  // namespace
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
+void SceneManager::RegisterScene(const std::string& name, Builder builder)
+{
+    Registry()[name] = std::move(builder);
+}
 
-bool SceneManager::IsSceneRegistered(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::IsSceneRegistered(const std::string& name)
+{
+    return Registry().count(name) > 0;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name)
 {
@@ -34,7 +40,10 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
     return World::Get().UnloadSceneAsync(name);
 }
 
-Scene& SceneManager::GetActiveScene() { return World::Get().activeScene(); }
+Scene& SceneManager::GetActiveScene()
+{
+    return World::Get().activeScene();
+}
 
 Scene* SceneManager::GetSceneByName(const std::string& name)
 {
@@ -44,7 +53,10 @@ Scene* SceneManager::GetSceneByName(const std::string& name)
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(World::Get().scenes().size()); }
+int SceneManager::sceneCount()
+{
+    return static_cast<int>(World::Get().scenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index)
 {

@@ -44,7 +44,10 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
     SetRotation(rotation);
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const
+{
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 Vector3 Transform::TransformPoint(Vector3 point) const
 {
@@ -136,7 +139,10 @@ void Transform::SetSiblingIndex(int index)
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const
 {

@@ -7,10 +7,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
-#include "engine/core/Input.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ void Guarded(const Behaviour& behaviour, const char* hook, F&& call)
         Log::Error("Exception in " + TypeName(typeid(behaviour)) + "." + hook + " on '" + behaviour.name() +
                    "': " + error.what());
     } catch (...) {
-        Log::Error("Exception in " + TypeName(typeid(behaviour)) + "." + hook + " on '" + behaviour.name() + "'");
+        Log::Error("Exception in " + TypeName(typeid(behaviour)) + "." + hook + " on '" + behaviour.name() +
+                   "'");
     }
 }
 
@@ -113,7 +114,8 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent)
     return Instantiate(prefab, parent, std::make_unique<Transform>());
 }
 
-GameObject& World::Instantiate(const Prefab& prefab, Transform* parent, std::unique_ptr<Transform> rootTransform)
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent,
+                               std::unique_ptr<Transform> rootTransform)
 {
     BeginConstruction();
     GameObject& root = CreateGameObject(prefab.name + "(Clone)", parent, std::move(rootTransform));
@@ -181,10 +183,14 @@ void World::OnComponentAttached(Component& component, uint8_t tickFlags)
     if (!component.gameObject().activeInHierarchy_) return;
     std::vector<Behaviour*> one{behaviour};
     Awaken(one);
-    if (behaviour->enabled_ && !behaviour->live_ && behaviour->gameObject().activeInHierarchy_) EnableLive(*behaviour);
+    if (behaviour->enabled_ && !behaviour->live_ && behaviour->gameObject().activeInHierarchy_)
+        EnableLive(*behaviour);
 }
 
-void World::BeginConstruction() { ++constructionDepth_; }
+void World::BeginConstruction()
+{
+    ++constructionDepth_;
+}
 
 void World::EndConstruction()
 {
@@ -211,7 +217,10 @@ Scene& World::NewScene(const std::string& name)
     return *scenes_.back();
 }
 
-Scene& World::TargetScene() { return buildingScene_ ? *buildingScene_ : activeScene(); }
+Scene& World::TargetScene()
+{
+    return buildingScene_ ? *buildingScene_ : activeScene();
+}
 
 void World::AddRoot(Scene& scene, GameObject& object, int index)
 {
@@ -300,7 +309,8 @@ void World::PropagateActivation(GameObject& top)
     std::vector<Behaviour*> behaviours;
     for (GameObject* node : changed) {
         for (auto& component : node->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && !behaviour->inConstruction_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                behaviour && !behaviour->inConstruction_) {
                 behaviours.push_back(behaviour);
             }
         }
@@ -324,7 +334,8 @@ void World::PropagateActivation(GameObject& top)
 void World::Awaken(std::vector<Behaviour*>& behaviours)
 {
     for (Behaviour* behaviour : behaviours) {
-        if (behaviour->awoken_ || behaviour->destroyed_ || !behaviour->gameObject().activeInHierarchy_) continue;
+        if (behaviour->awoken_ || behaviour->destroyed_ || !behaviour->gameObject().activeInHierarchy_)
+            continue;
         behaviour->awoken_ = true;
         Guarded(*behaviour, "Awake", [&] { behaviour->Awake(); });
     }
@@ -363,7 +374,8 @@ void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled)
 {
     if (behaviour.enabled_ == enabled) return;
     behaviour.enabled_ = enabled;
-    if (behaviour.inConstruction_ || behaviour.destroyed_ || !behaviour.gameObject().activeInHierarchy_) return;
+    if (behaviour.inConstruction_ || behaviour.destroyed_ || !behaviour.gameObject().activeInHierarchy_)
+        return;
     if (enabled) {
         std::vector<Behaviour*> one{&behaviour};
         Awaken(one);
@@ -386,7 +398,8 @@ void World::RequestDestroy(GameObject& object)
 void World::RequestDestroy(Component& component)
 {
     if (dynamic_cast<Transform*>(&component)) {
-        Log::Error("Destroying the Transform of '" + component.name() + "' is not allowed; destroy its object");
+        Log::Error("Destroying the Transform of '" + component.name() +
+                   "' is not allowed; destroy its object");
         return;
     }
     if (component.destroyRequested_) return;
@@ -410,11 +423,14 @@ void World::SweepDestroyed()
                     behaviour->destroyed_ = true;
                     Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
                 }
-                if (behaviour->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
+                if (behaviour->startQueued_)
+                    std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour,
+                                 (Behaviour*)nullptr);
             }
             auto& owned = owner.components_;
-            owned.erase(std::remove_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == component; }),
-                        owned.end());
+            owned.erase(
+                std::remove_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == component; }),
+                owned.end());
         }
         std::vector<GameObject*> objects;
         objects.swap(pendingDestroyObjects_);
@@ -446,7 +462,8 @@ void World::TearDown(GameObject& top)
             behaviour->destroyed_ = true;
             Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
         }
-        if (behaviour->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
+        if (behaviour->startQueued_)
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
     }
     // OnDestroy may have re-parented the top; detach wherever it is now.
     Transform& transform = top.transform();
@@ -485,7 +502,8 @@ void World::PopulateScene(Scene& scene, const std::function<void(Scene&)>& build
     EndConstruction();
 }
 
-std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name, std::function<void(Scene&)> builder)
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name,
+                                                      std::function<void(Scene&)> builder)
 {
     auto operation = std::make_shared<AsyncOperation>();
     Post([this, name, builder = std::move(builder), operation] {
@@ -543,7 +561,10 @@ void World::RemoveSystem(int id)
     }
 }
 
-void World::Post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+void World::Post(std::function<void()> work)
+{
+    posted_.push_back(std::move(work));
+}
 
 void World::RunSystems(FramePhase phase)
 {
@@ -628,9 +649,9 @@ void World::RunTickList(TickList list)
         Behaviour* behaviour = behaviours[i];
         if (!behaviour || !behaviour->started_ || !behaviour->live_) continue;
         switch (list) {
-        case kUpdateList: Guarded(*behaviour, "Update", [&] { behaviour->Update(); }); break;
-        case kFixedList: Guarded(*behaviour, "FixedUpdate", [&] { behaviour->FixedUpdate(); }); break;
-        case kLateList: Guarded(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); }); break;
+            case kUpdateList: Guarded(*behaviour, "Update", [&] { behaviour->Update(); }); break;
+            case kFixedList: Guarded(*behaviour, "FixedUpdate", [&] { behaviour->FixedUpdate(); }); break;
+            case kLateList: Guarded(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); }); break;
         }
     }
 }
@@ -658,7 +679,8 @@ Coroutine World::StartRoutine(Behaviour& host, Routine routine)
 {
     if (!routine.valid()) return {};
     if (!host.gameObject().activeInHierarchy_ || host.destroyed_) {
-        Log::Error("Coroutine couldn't be started because the game object '" + host.name() + "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" + host.name() +
+                   "' is inactive!");
         return {};
     }
     auto state = std::make_unique<RoutineState>();
@@ -730,23 +752,23 @@ void World::RunRoutines(bool endOfFrame)
             ready = wait.kind == WaitKind::EndOfFrame;
         } else if (wait.setOnFrame < time_.frameCount) {
             switch (wait.kind) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameSeconds: ready = time_.time + kTimeTolerance >= wait.until; break;
-            case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup + kTimeTolerance >= wait.until; break;
-            case WaitKind::Condition:
-                try {
-                    ready = wait.condition && wait.condition();
-                } catch (...) {
-                    Log::Error("Exception in a routine's wait condition; the routine ends");
-                    state.failed = true;
-                    state.root.destroy();
-                    state.root = nullptr;
-                    state.host = nullptr;
-                    routinesDirty_ = true;
-                }
-                break;
-            case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::GameSeconds: ready = time_.time + kTimeTolerance >= wait.until; break;
+                case WaitKind::RealSeconds:
+                    ready = time_.realtimeSinceStartup + kTimeTolerance >= wait.until;
+                    break;
+                case WaitKind::Condition: try { ready = wait.condition && wait.condition();
+                    } catch (...) {
+                        Log::Error("Exception in a routine's wait condition; the routine ends");
+                        state.failed = true;
+                        state.root.destroy();
+                        state.root = nullptr;
+                        state.host = nullptr;
+                        routinesDirty_ = true;
+                    }
+                    break;
+                case WaitKind::EndOfFrame:
+                case WaitKind::None: break;
             }
         }
         if (ready) ResumeRoutine(state);
@@ -762,7 +784,8 @@ void World::CompactRoutines()
 
 size_t World::routineCount() const
 {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return s->root; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return s->root; }));
 }
 
 }  // namespace engine

@@ -33,11 +33,11 @@ public:
 
 // Points in the frame where engine systems (physics, navigation, animation, tweens, rendering) run.
 enum class FramePhase {
-    FrameStart,   // after the input is sampled and the posted work is done, before any Start (UI events)
-    FixedStep,    // after every FixedUpdate pass, once per fixed step (physics)
-    Update,       // after every Update, before the routines (animation, navigation agents)
-    LateUpdate,   // after every LateUpdate (tweens)
-    Render,       // after the late systems, before the end-of-frame routines
+    FrameStart,  // after the input is sampled and the posted work is done, before any Start (UI events)
+    FixedStep,   // after every FixedUpdate pass, once per fixed step (physics)
+    Update,      // after every Update, before the routines (animation, navigation agents)
+    LateUpdate,  // after every LateUpdate (tweens)
+    Render,      // after the late systems, before the end-of-frame routines
 };
 
 // Owns every scene object, the scenes, the clocks and the routines, and runs the frame:
@@ -50,7 +50,8 @@ enum class FramePhase {
 // One world is current at a time (the static facades Time, SceneManager, Input read it).
 class World {
 public:
-    explicit World(std::shared_ptr<Clock> clock = std::make_shared<SystemClock>(), std::string mainSceneName = "Main");
+    explicit World(std::shared_ptr<Clock> clock = std::make_shared<SystemClock>(),
+                   std::string mainSceneName = "Main");
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -70,9 +71,11 @@ public:
     GameObject& CreateGameObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
     // A fresh copy of the prefab named "<name>(Clone)": built, then all Awake, then all OnEnable.
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     // The same with a derived root transform (a RectTransform for interface prefabs).
-    GameObject& Instantiate(const Prefab& prefab, Transform* parent, std::unique_ptr<Transform> rootTransform);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent,
+                            std::unique_ptr<Transform> rootTransform);
     // Marks the object's root to survive scene unloads (it moves to its own scene).
     void DontDestroyOnLoad(GameObject& object);
     // The first root object of that name in any loaded scene, or a path "root/child/..."; active only.
@@ -86,7 +89,8 @@ public:
     Scene& BuildSceneNow(const std::string& name, const std::function<void(Scene&)>& builder);
     // Fills an existing scene (the main one at start-up) with that construction order.
     void PopulateScene(Scene& scene, const std::function<void(Scene&)>& builder);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, std::function<void(Scene&)> builder);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   std::function<void(Scene&)> builder);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
 
     // --- frames ---
@@ -167,7 +171,7 @@ private:
     TimeState time_;
 
     std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<Scene>> scenes_;   // [0] is the main (active) scene
+    std::vector<std::unique_ptr<Scene>> scenes_;  // [0] is the main (active) scene
     Scene* dontDestroyScene_ = nullptr;
     Scene* buildingScene_ = nullptr;
     int nextSceneHandle_ = 1;

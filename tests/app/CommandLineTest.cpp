@@ -41,14 +41,12 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes)
         std::vector<std::string> arguments;
         const char* error;
     };
-    for (const Case& c : {Case{{"--bogus"}, "unknown option '--bogus'"},
-                          Case{{"--headless", "--frames"}, "--frames needs"},
-                          Case{{"--headless", "--frames", "-3"}, "--frames needs"},
-                          Case{{"--headless", "--frames", "12x"}, "--frames needs"},
-                          Case{{"--frames", "10"}, "only with --headless"},
-                          Case{{"--screenshot"}, "--screenshot needs"},
-                          Case{{"--seed", "abc"}, "--seed needs"},
-                          Case{{"--data-dir"}, "--data-dir needs"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "unknown option '--bogus'"}, Case{{"--headless", "--frames"}, "--frames needs"},
+          Case{{"--headless", "--frames", "-3"}, "--frames needs"},
+          Case{{"--headless", "--frames", "12x"}, "--frames needs"},
+          Case{{"--frames", "10"}, "only with --headless"}, Case{{"--screenshot"}, "--screenshot needs"},
+          Case{{"--seed", "abc"}, "--seed needs"}, Case{{"--data-dir"}, "--data-dir needs"}}) {
         auto parsed = app::ParseCommandLine(c.arguments);
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
@@ -62,7 +60,8 @@ TEST(CommandLineTest, HeadlessRunStepsTheFramesAndExitsCleanly)
     EXPECT_NE(run.output.find("600 frames, 10.00 s of game time"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(data.path() / "prefs.db"));
 
-    ProcessResult shot = RunTavrin("--screenshot " + (data.path() / "shot.png").string() + " --data-dir " + data.path().string());
+    ProcessResult shot = RunTavrin("--screenshot " + (data.path() / "shot.png").string() + " --data-dir " +
+                                   data.path().string());
     EXPECT_EQ(shot.exitCode, 0) << shot.output;
     ASSERT_TRUE(std::filesystem::exists(data.path() / "shot.png"));
     EXPECT_GT(std::filesystem::file_size(data.path() / "shot.png"), 1000u);

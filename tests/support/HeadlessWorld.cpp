@@ -39,7 +39,10 @@ LogCapture::LogCapture(bool echo) : echo_(echo)
     });
 }
 
-LogCapture::~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture()
+{
+    engine::Log::SetSink(std::move(previous_));
+}
 
 std::vector<std::string> LogCapture::Texts(engine::LogLevel level) const
 {
@@ -106,7 +109,8 @@ engine::GameObject* HeadlessWorld::Find(std::string_view nameOrPath) const
                 if (root->name() == nameOrPath) return root;
                 if (auto* found = root->transform().FindDeep(nameOrPath)) return &found->gameObject();
             } else if (root->name() == first) {
-                if (auto* found = root->transform().Find(nameOrPath.substr(slash + 1))) return &found->gameObject();
+                if (auto* found = root->transform().Find(nameOrPath.substr(slash + 1)))
+                    return &found->gameObject();
             }
         }
     }

@@ -14,7 +14,8 @@ public:
     {
         if (!instance) {
             engine::World& world = engine::World::Get();
-            engine::GameObject& object = world.CreateGameObject("(Singleton) " + engine::ShortTypeName(typeid(T)));
+            engine::GameObject& object =
+                world.CreateGameObject("(Singleton) " + engine::ShortTypeName(typeid(T)));
             world.DontDestroyOnLoad(object);
             T& created = object.template AddComponent<T>();
             instance = &created;

@@ -4,6 +4,9 @@
 
 namespace DorskExtension {
 
-void ObjectsSort::Sort() { TransformExtension::SortChild(transform(), distanceBetweenList, isHorizontal); }
+void ObjectsSort::Sort()
+{
+    TransformExtension::SortChild(transform(), distanceBetweenList, isHorizontal);
+}
 
 }  // namespace DorskExtension

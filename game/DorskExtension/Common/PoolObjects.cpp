@@ -50,8 +50,8 @@ RecylableObject* PoolObjects::SpawnObject(const engine::PrefabRef& prefab, engin
     return Spawn(prefab, parent, true, nullptr);
 }
 
-RecylableObject* PoolObjects::Spawn(const engine::PrefabRef& prefab, engine::Transform* parent, bool useParent,
-                                    const engine::Vector3* position)
+RecylableObject* PoolObjects::Spawn(const engine::PrefabRef& prefab, engine::Transform* parent,
+                                    bool useParent, const engine::Vector3* position)
 {
     if (!prefab) {
         engine::Log::Error("PoolObjects: spawn without a template");

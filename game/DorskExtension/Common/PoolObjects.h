@@ -55,7 +55,8 @@ T* PoolObjects::SpawnObject(const engine::PrefabRef& prefab, engine::Transform* 
 }
 
 template <class T>
-T* PoolObjects::SpawnObject(const engine::PrefabRef& prefab, engine::Vector3 position, engine::Transform* parent)
+T* PoolObjects::SpawnObject(const engine::PrefabRef& prefab, engine::Vector3 position,
+                            engine::Transform* parent)
 {
     RecylableObject* instance = Spawn(prefab, parent, true, &position);
     return instance ? instance->gameObject().GetComponent<T>() : nullptr;

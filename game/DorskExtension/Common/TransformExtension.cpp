@@ -69,12 +69,14 @@ void TransformExtension::SortChild(engine::Transform& target, float distance, bo
     float start = isHorizontal ? -0.5f * total : 0.5f * total;
     for (engine::Transform* child : target.children()) {
         float z = child->localPosition().z;
-        child->SetLocalPosition(isHorizontal ? engine::Vector3(start, 0.f, z) : engine::Vector3(0.f, start, z));
+        child->SetLocalPosition(isHorizontal ? engine::Vector3(start, 0.f, z)
+                                             : engine::Vector3(0.f, start, z));
         start += isHorizontal ? distance : -distance;
     }
 }
 
-float TransformExtension::TotalNavmeshPathMagnitude(const engine::Transform& target, engine::Vector3 destination)
+float TransformExtension::TotalNavmeshPathMagnitude(const engine::Transform& target,
+                                                    engine::Vector3 destination)
 {
     engine::NavMeshPath path;
     engine::NavMesh::CalculatePath(target.position(), destination, engine::NavMesh::AllAreas, path);
@@ -89,8 +91,8 @@ std::vector<engine::Vector3> TransformExtension::GetConeDirectionVectors(const e
     return directions;
 }
 
-void TransformExtension::GetConeDirectionVectors(const engine::Transform& trans, float catchAngle, int numOfRay,
-                                                 std::vector<engine::Vector3>& out)
+void TransformExtension::GetConeDirectionVectors(const engine::Transform& trans, float catchAngle,
+                                                 int numOfRay, std::vector<engine::Vector3>& out)
 {
     out.clear();
     const engine::Vector3 forward = trans.forward();
@@ -98,7 +100,8 @@ void TransformExtension::GetConeDirectionVectors(const engine::Transform& trans,
     out.push_back(turned(-catchAngle));
     out.push_back(turned(catchAngle));
     for (int i = 1; i <= numOfRay; ++i) {
-        out.push_back(turned(-catchAngle + (2.f * catchAngle / static_cast<float>(numOfRay)) * static_cast<float>(i)));
+        out.push_back(
+            turned(-catchAngle + (2.f * catchAngle / static_cast<float>(numOfRay)) * static_cast<float>(i)));
     }
 }
 

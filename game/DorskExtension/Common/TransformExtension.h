@@ -33,8 +33,8 @@ public:
     // The forward direction turned about the world's vertical axis by -angle, +angle, then by
     // -angle + (2 * angle / numOfRay) * i for i = 1..numOfRay: numOfRay + 2 directions, the right
     // edge twice; only the two edges when numOfRay <= 0.
-    static std::vector<engine::Vector3> GetConeDirectionVectors(const engine::Transform& trans, float catchAngle,
-                                                                int numOfRay);
+    static std::vector<engine::Vector3> GetConeDirectionVectors(const engine::Transform& trans,
+                                                                float catchAngle, int numOfRay);
     // Same, into a caller's buffer (cleared first), for per-step use without allocation.
     static void GetConeDirectionVectors(const engine::Transform& trans, float catchAngle, int numOfRay,
                                         std::vector<engine::Vector3>& out);

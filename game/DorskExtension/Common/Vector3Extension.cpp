@@ -7,7 +7,8 @@
 
 namespace DorskExtension {
 
-engine::Vector3 Vector3Extension::GetRandomInRange(engine::Vector3 pos, float rangeX, float rangeY, float rangeZ)
+engine::Vector3 Vector3Extension::GetRandomInRange(engine::Vector3 pos, float rangeX, float rangeY,
+                                                   float rangeZ)
 {
     float x = engine::Random::Range(pos.x - rangeX, pos.x + rangeX);
     float y = engine::Random::Range(pos.y - rangeY, pos.y + rangeY);
@@ -41,7 +42,8 @@ engine::Vector3 Vector3Extension::ToVector3(std::string_view sVector)
         if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
         // from_chars is locale-independent, so "1.5" reads the same everywhere.
         auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), values[i]);
-        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) return engine::Vector3(0.f);
+        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size())
+            return engine::Vector3(0.f);
         sVector = comma == std::string_view::npos ? std::string_view() : sVector.substr(comma + 1);
     }
     return {values[0], values[1], values[2]};

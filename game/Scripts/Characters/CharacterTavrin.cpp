@@ -179,4 +179,7 @@ void CharacterTavrin::SetMainAnimationController(CharacterAnimationControllerTav
     mainAnimationController = controller;
 }
 
-void CharacterTavrin::SetAnimationEventTrigger(AnimationEventTriggerTavrin* trigger) { animationEventTrigger = trigger; }
+void CharacterTavrin::SetAnimationEventTrigger(AnimationEventTriggerTavrin* trigger)
+{
+    animationEventTrigger = trigger;
+}

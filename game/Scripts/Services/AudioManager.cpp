@@ -20,7 +20,10 @@ constexpr float OFF_LEVEL = -80.f;
 
 }  // namespace
 
-float AudioManager::Level(float volume) { return 20.f * std::log10(volume + 1e-6f); }
+float AudioManager::Level(float volume)
+{
+    return 20.f * std::log10(volume + 1e-6f);
+}
 
 void AudioManager::OnEnable()
 {
@@ -36,7 +39,10 @@ void AudioManager::OnEnable()
     }
 }
 
-float AudioManager::SFXVolume() const { return engine::PlayerPrefs::GetFloat(SFX_VOLUME_KEY, defaultSfxVolume); }
+float AudioManager::SFXVolume() const
+{
+    return engine::PlayerPrefs::GetFloat(SFX_VOLUME_KEY, defaultSfxVolume);
+}
 
 void AudioManager::SetSFXVolume(float value)
 {
@@ -55,12 +61,30 @@ void AudioManager::SetBGMusicVolume(float value)
     SetParameter(AudioVolumnParamName::BG_MUSIC, Level(value));
 }
 
-bool AudioManager::IsSFXOn() const { return PlayerPrefsExtension::GetBool(IS_SFX_ON_KEY, true); }
-void AudioManager::SetIsSFXOn(bool value) { PlayerPrefsExtension::SetBool(IS_SFX_ON_KEY, value); }
-bool AudioManager::IsMusicOn() const { return PlayerPrefsExtension::GetBool(IS_MUSIC_ON_KEY, true); }
-void AudioManager::SetIsMusicOn(bool value) { PlayerPrefsExtension::SetBool(IS_MUSIC_ON_KEY, value); }
-bool AudioManager::IsAllOn() const { return PlayerPrefsExtension::GetBool(IS_ALL_ON_KEY, true); }
-void AudioManager::SetIsAllOn(bool value) { PlayerPrefsExtension::SetBool(IS_ALL_ON_KEY, value); }
+bool AudioManager::IsSFXOn() const
+{
+    return PlayerPrefsExtension::GetBool(IS_SFX_ON_KEY, true);
+}
+void AudioManager::SetIsSFXOn(bool value)
+{
+    PlayerPrefsExtension::SetBool(IS_SFX_ON_KEY, value);
+}
+bool AudioManager::IsMusicOn() const
+{
+    return PlayerPrefsExtension::GetBool(IS_MUSIC_ON_KEY, true);
+}
+void AudioManager::SetIsMusicOn(bool value)
+{
+    PlayerPrefsExtension::SetBool(IS_MUSIC_ON_KEY, value);
+}
+bool AudioManager::IsAllOn() const
+{
+    return PlayerPrefsExtension::GetBool(IS_ALL_ON_KEY, true);
+}
+void AudioManager::SetIsAllOn(bool value)
+{
+    PlayerPrefsExtension::SetBool(IS_ALL_ON_KEY, value);
+}
 
 bool AudioManager::TurnOnOffSFX()
 {
@@ -106,9 +130,13 @@ void AudioManager::PlayDelaySFX(const engine::AudioClipRef& clip, float timeDela
     GetSoundPlayer(clip->GetInstanceID()).PlaySound(clip).SetTimeDelay(timeDelay);
 }
 
-void AudioManager::PlayButtonClickSFX() { PlaySFX(buttonClickAudio); }
+void AudioManager::PlayButtonClickSFX()
+{
+    PlaySFX(buttonClickAudio);
+}
 
-AudioItem* AudioManager::PlaySound(const engine::AudioClipRef& clip, AudioMixerGroupType mixerType, bool isLoop)
+AudioItem* AudioManager::PlaySound(const engine::AudioClipRef& clip, AudioMixerGroupType mixerType,
+                                   bool isLoop)
 {
     if (!clip) return nullptr;
     AudioItem* item = TakePlayer();

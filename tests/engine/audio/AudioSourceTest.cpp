@@ -12,7 +12,10 @@ using namespace engine;
 
 namespace {
 
-AudioClipRef Silence(float seconds) { return AudioClip::Create("silence", std::vector<float>(static_cast<size_t>(seconds * 1000), 0.f), 1000); }
+AudioClipRef Silence(float seconds)
+{
+    return AudioClip::Create("silence", std::vector<float>(static_cast<size_t>(seconds * 1000), 0.f), 1000);
+}
 
 }  // namespace
 

@@ -78,8 +78,8 @@ TEST_F(LifecycleTest, ScriptedSequenceRunsHooksInEngineOrder)
     EXPECT_EQ(Take(), (Events{"Box(Clone).Awake", "Child.Awake", "Box(Clone).OnEnable", "Child.OnEnable"}));
 
     headless.Step(1, 0.02);
-    EXPECT_EQ(Take(), (Events{"Box.Start", "Child.Start", "Box.FixedUpdate", "Child.FixedUpdate", "Box.Update",
-                              "Child.Update", "Box.LateUpdate", "Child.LateUpdate"}));
+    EXPECT_EQ(Take(), (Events{"Box.Start", "Child.Start", "Box.FixedUpdate", "Child.FixedUpdate",
+                              "Box.Update", "Child.Update", "Box.LateUpdate", "Child.LateUpdate"}));
 
     // First activation of the hidden child: Awake then OnEnable; Start on the next frame.
     GameObject* hidden = headless.Find("Box/Hidden");
@@ -99,9 +99,10 @@ TEST_F(LifecycleTest, ScriptedSequenceRunsHooksInEngineOrder)
     auto* child = headless.Find("Box/Child")->GetComponent<Recorder>();
     box.GetComponent<Recorder>()->onUpdate = [child] { Object::Destroy(&child->gameObject()); };
     headless.Step(1, 0.02);
-    EXPECT_EQ(Take(), (Events{"Hidden.Start", "Box.FixedUpdate", "Child.FixedUpdate", "Hidden.FixedUpdate",
-                              "Box.Update", "Child.Update", "Hidden.Update", "Box.LateUpdate", "Child.LateUpdate",
-                              "Hidden.LateUpdate", "Child.OnDisable", "Child.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Events{"Hidden.Start", "Box.FixedUpdate", "Child.FixedUpdate", "Hidden.FixedUpdate",
+                      "Box.Update", "Child.Update", "Hidden.Update", "Box.LateUpdate", "Child.LateUpdate",
+                      "Hidden.LateUpdate", "Child.OnDisable", "Child.OnDestroy"}));
     EXPECT_EQ(headless.Find("Box/Child"), nullptr);
 }
 
@@ -121,7 +122,8 @@ TEST_F(LifecycleTest, InstantiatingInactiveDefersAwakeToFirstActivation)
 
 TEST_F(LifecycleTest, DisabledBehaviourIsAwakenedButNotEnabledOrStarted)
 {
-    auto prefab = MakePrefab("Off", [](GameObject& root) { root.AddComponent<Recorder>().SetEnabled(false); });
+    auto prefab =
+        MakePrefab("Off", [](GameObject& root) { root.AddComponent<Recorder>().SetEnabled(false); });
     GameObject& off = headless.world().Instantiate(*prefab);
     headless.Step(3);
     EXPECT_EQ(Take(), (Events{"Off(Clone).Awake"}));
@@ -146,7 +148,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnTheNextFrame)
     headless.Step(1, 0.01);
     EXPECT_EQ(TakeFrameHooks(), (Events{"Host.Update", "Late.Awake", "Late.OnEnable", "Host.LateUpdate"}));
     headless.Step(1, 0.01);
-    EXPECT_EQ(TakeFrameHooks(), (Events{"Late.Start", "Host.Update", "Late.Update", "Host.LateUpdate", "Late.LateUpdate"}));
+    EXPECT_EQ(TakeFrameHooks(),
+              (Events{"Late.Start", "Host.Update", "Late.Update", "Host.LateUpdate", "Late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime)

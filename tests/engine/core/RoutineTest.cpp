@@ -57,8 +57,8 @@ TEST_F(RoutineTest, FrameWaitsResumeAtTheirPlaceInTheFrame)
     host.StartCoroutine(Mark(host.trace, NextFrame(), "next"));
     host.StartCoroutine(Mark(host.trace, EndOfFrame(), "eof"));
     headless.Step();
-    EXPECT_EQ(host.trace, (std::vector<std::string>{"next:begin", "eof:begin", "Update", "next:end", "LateUpdate",
-                                                    "eof:end"}));
+    EXPECT_EQ(host.trace, (std::vector<std::string>{"next:begin", "eof:begin", "Update", "next:end",
+                                                    "LateUpdate", "eof:end"}));
 }
 
 TEST_F(RoutineTest, GameTimeWaitsFollowTheTimeScale)

@@ -24,7 +24,10 @@ protected:
         SceneManager::RegisterScene("Level1", [](Scene&) {
             GameObject& map = World::Get().CreateGameObject("Map");
             map.AddComponent<Counter>();
-            World::Get().CreateGameObject("Marker", &map.transform()).transform().SetLocalPosition({0.f, 1.f, 0.f});
+            World::Get()
+                .CreateGameObject("Marker", &map.transform())
+                .transform()
+                .SetLocalPosition({0.f, 1.f, 0.f});
         });
     }
     tavrin::test::HeadlessWorld headless;

@@ -5,11 +5,11 @@
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "engine/navigation/NavTestLevel.h"
 #include "game/DorskExtension/Common/ListExtension.h"
 #include "game/DorskExtension/Common/ObjectsSort.h"
 #include "game/DorskExtension/Common/TransformExtension.h"
 #include "game/DorskExtension/Common/Vector3Extension.h"
-#include "engine/navigation/NavTestLevel.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -19,7 +19,10 @@ using DorskExtension::Vector3Extension;
 
 namespace {
 
-float YawOf(Vector3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+float YawOf(Vector3 direction)
+{
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
 
 }  // namespace
 
