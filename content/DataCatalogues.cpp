@@ -145,6 +145,8 @@ DataManagerTavrin& AddDataManager(engine::GameObject& object, const fs::path& co
 {
     auto& manager = object.AddComponent<DataManagerTavrin>();
     manager.needDontDestroy = true;
+    // Outside a scene build the component has already woken up and read the flag: keep it directly.
+    object.world().DontDestroyOnLoad(object);
     std::string error;
     if (!RegisterDataCatalogues(contentDir, &error)) {
         manager.FailLoading(error);

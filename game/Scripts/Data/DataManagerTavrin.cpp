@@ -234,7 +234,9 @@ std::int32_t DataManagerTavrin::TimeSpinLeft() const
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     const std::int64_t counted = seconds < kMin || seconds > kMax ? kMax : seconds;
-    return static_cast<std::int32_t>(ConstantsTavrin::TIME_DELAY_SPIN - counted);
+    // A stored time decades ahead (a clock set back) makes the wait pass INT32_MAX; saturate it rather
+    // than let it wrap round to "a free spin is there".
+    return static_cast<std::int32_t>(std::clamp(ConstantsTavrin::TIME_DELAY_SPIN - counted, kMin, kMax));
 }
 
 bool DataManagerTavrin::CanVibrate() const

@@ -116,7 +116,8 @@ public:
     std::int32_t SpinCount() const;
     void SetSpinCount(std::int32_t value);
     // Seconds until the next free spin: TIME_DELAY_SPIN minus the whole seconds since TimeSpineFree (an
-    // elapsed time outside the 32-bit range counts as INT32_MAX). Zero or less: a free spin is there.
+    // elapsed time outside the 32-bit range counts as INT32_MAX), saturated to the 32-bit range. Zero or
+    // less: a free spin is there.
     std::int32_t TimeSpinLeft() const;
     bool CanVibrate() const;
     void SetCanVibrate(bool value);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,66 @@ TEST_F(DataManagerTest, BestPrizeNeedsThreeLockedAndSkipsTheFirstTwo)
     EXPECT_EQ(PlayerPrefs::GetString("CURRENT_REWARD_SKIN_ID"), "Frost");
 }
 
+TEST_F(DataManagerTest, BestPrizeListFollowsTheLoggedDrawAndReachesTheLastLockedRecord)
+{
+    auto& data = Loaded();
+    // Four locked skins (prizes Frost or Nova) and three locked hats (always Crown).
+    std::set<std::string> skinPrizes;
+    int hatDraws = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        engine::Random::InitState(seed);
+        world.log().Clear();
+        const auto prize = data.GetRandomBestPrizeLocked();
+        ASSERT_NE(prize, nullptr);
+        int r = -1;
+        for (const auto& line : world.log().lines())
+            if (line.text.rfind("random: ", 0) == 0) r = std::stoi(line.text.substr(8));
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 100);
+        if (r >= 15) {
+            EXPECT_TRUE(prize == skins->datas[2] || prize == skins->datas[3]) << r << " " << prize->ID;
+            EXPECT_TRUE(world.log().Contains("remainSkin: 4"));
+            skinPrizes.insert(prize->ID);
+        } else {
+            EXPECT_EQ(prize, hats->datas[2]) << r;
+            EXPECT_TRUE(world.log().Contains("remainSkin: 3"));
+            ++hatDraws;
+        }
+    }
+    EXPECT_EQ(skinPrizes, (std::set<std::string>{"Frost", "Nova"}));
+    EXPECT_GT(hatDraws, 10);
+    EXPECT_LT(hatDraws, 60);
+}
+
+TEST_F(DataManagerTest, EventsSeeTheNewValueAlreadyStored)
+{
+    auto& data = Loaded();
+    std::vector<std::string> seen;
+    data.OnCoinChange.Add([&] { seen.push_back("coin " + std::to_string(PlayerPrefs::GetInt("Coin"))); });
+    data.OnKeyChange.Add([&] { seen.push_back("key " + std::to_string(PlayerPrefs::GetInt("Key"))); });
+    data.OnMoveSpeedLevelChange.Add(
+        [&] { seen.push_back("move " + std::to_string(PlayerPrefs::GetInt("MoveSpeedLevel"))); });
+    data.OnAttackSpeedLevelChange.Add(
+        [&] { seen.push_back("attack " + std::to_string(PlayerPrefs::GetInt("AttackSpeedLevel"))); });
+    data.OnSpinCountChange.Add([&](int count) {
+        seen.push_back("spin " + std::to_string(count) + "/" +
+                       std::to_string(PlayerPrefs::GetInt("SPIN_COUNT")));
+    });
+    data.OnChangeSkin.Add([&] { seen.push_back("skin " + PlayerPrefs::GetString("SELECTED_SKINSkin")); });
+    data.SetCoin(42);
+    data.SetKey(3);
+    data.SetMoveSpeedLevel(1);
+    data.SetAttackSpeedLevel(2);
+    data.SetSpinCount(21);
+    data.UnLockSkin(skins->datas[2]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"coin 42", "key 3", "move 1", "attack 2", "spin 20/20",
+                                              "skin Frost"}));
+    // Neither the level index nor the reward progress has an event.
+    data.SetCurrentLevel(2);
+    data.SetSkinRewardProgress(1);
+    EXPECT_EQ(seen.size(), 6u);
+}
+
 TEST_F(DataManagerTest, LockedPickersStoreTheirChoiceAndLeaveItWhenNothingIsLocked)
 {
     auto& data = Loaded();
@@ -296,6 +357,10 @@ TEST_F(DataManagerTest, TimeSpinLeftOnAFreshInstallAndAfterASpin)
     data.SetTimeSpineFree(DateTime::Now().AddSeconds(-7300));
     EXPECT_LE(data.TimeSpinLeft(), -99);
     EXPECT_GE(data.TimeSpinLeft(), -102);
+    // A stored time so far ahead (a clock set back by decades) that the wait passes the 32-bit range:
+    // it saturates rather than wrapping round to "a free spin is there".
+    data.SetTimeSpineFree(DateTime::Now().AddSeconds(static_cast<double>(INT_MAX) - 7000.0));
+    EXPECT_EQ(data.TimeSpinLeft(), INT_MAX);
 }
 
 TEST_F(DataManagerTest, EventsAreRaisedWhenAValueIsSetToItself)
