@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -34,7 +35,8 @@ void Joystick::SetUp()
 
 void Joystick::OnPointerDown(PointerEventData& data)
 {
-    if (!isActiveAndEnabled() || pressed_) return;
+    // A screen that is closing turns its group non-interactable: the stick takes no new press then.
+    if (!isActiveAndEnabled() || pressed_ || !CanvasGroup::EffectiveInteractable(gameObject())) return;
     pressed_ = true;
     pointerId_ = data.pointerId;
     data.useDragThreshold = false;  // the handle follows from the first pixel

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -150,6 +151,7 @@ float ScrollSnap::DragDistance(const PointerEventData& data) const
 
 void ScrollSnap::OnBeginDrag(PointerEventData&)
 {
+    if (!CanvasGroup::EffectiveInteractable(gameObject())) return;  // a closing screen
     Relayout();
     dragging_ = true;
     moving_ = false;

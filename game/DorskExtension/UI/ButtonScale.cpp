@@ -3,13 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Services/AudioManager.h"
 
 void ButtonScale::OnPointerDown(engine::ui::PointerEventData&)
 {
+    // Without a control of its own the element still belongs to a screen: a closing screen's group
+    // turns it off like any button.
     auto* control = GetComponent<engine::ui::Selectable>();
-    if (control && !control->IsInteractable()) return;
+    const bool interactable =
+        control ? control->IsInteractable() : engine::ui::CanvasGroup::EffectiveInteractable(gameObject());
+    if (!interactable) return;
     if (AudioManager* audio = AudioManager::Ins()) audio->PlayButtonClickSFX();
     isPressed = true;
 }

@@ -4,7 +4,8 @@
 #include "engine/ui/PointerHandlers.h"
 
 // Shrinks a button while it is held. On pointer down over an interactable button (or an object with
-// no control at all) it plays the click sound and marks itself pressed; pointer up clears that.
+// no control at all whose canvas groups are interactable) it plays the click sound and marks itself
+// pressed; pointer up clears that.
 // Every LateUpdate the local scale moves towards zoomInScale (pressed) or 1 by the fraction zoomSpeed
 // (clamped to 0..1) of the remaining distance, whatever the frame time.
 class ButtonScale : public engine::Behaviour,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -168,3 +169,17 @@ TEST_F(JoystickTest, ForwardedSyntheticPointerUpRecentres)
 }
 
 }  // namespace
+
+TEST_F(JoystickTest, ANonInteractableGroupTakesNoPress)
+{
+    auto& group = area->gameObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    Press({300.f, 400.f});
+    Move({400.f, 400.f});
+    EXPECT_TRUE(notes.empty());
+    ExpectNear(joystick->input(), Vector2(0.f), "no input");
+    Release({400.f, 400.f});
+    group.SetInteractable(true);
+    Press({300.f, 400.f});
+    EXPECT_EQ(notes, std::vector<std::string>{"down"});
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -7,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/DorskExtension/UI/ButtonScale.h"
 #include "game/Scripts/Services/AudioManager.h"
 #include "tests/game/DorskExtension/UI/EffectFixture.h"
@@ -80,6 +82,32 @@ TEST_F(ButtonScaleTest, NonInteractableButtonNeitherShrinksNorClicks)
     EXPECT_EQ(audio.IdlePlayerCount(), idle);
     Release(Center());
     EXPECT_EQ(clicks, 0);
+}
+
+// A screen that is closing turns its group non-interactable: no press may act there, whether the
+// scaled element is a button or a bare picture.
+TEST_F(ButtonScaleTest, NonInteractableGroupTakesNoPress)
+{
+    AudioManager& audio = Audio();
+    const size_t idle = audio.IdlePlayerCount();
+    RectTransform& card = Panel("Card", canvas.transform(), {0.f, 400.f}, {300.f, 120.f});
+    auto& bare = card.gameObject().AddComponent<ButtonScale>();
+    canvas.gameObject().AddComponent<CanvasGroup>().SetInteractable(false);
+
+    for (auto [press, pressed] : {std::pair{Center(), scale}, std::pair{Center({0.f, 400.f}), &bare}}) {
+        Press(press);
+        headless.Step(5);
+        EXPECT_FALSE(pressed->isPressed) << pressed->gameObject().name();
+        EXPECT_EQ(pressed->transform().localScale().x, 1.f) << pressed->gameObject().name();
+        Release(press);
+    }
+    EXPECT_EQ(audio.IdlePlayerCount(), idle);
+    EXPECT_EQ(clicks, 0);
+
+    // Without a group in the way the bare picture shrinks as a button does.
+    canvas.gameObject().GetComponent<CanvasGroup>()->SetInteractable(true);
+    Press(Center({0.f, 400.f}));
+    EXPECT_TRUE(bare.isPressed);
 }
 
 TEST_F(ButtonScaleTest, WorksWithoutAnAudioManager)
