@@ -1,5 +1,12 @@
 #include "game/DorskExtension/Common/DorskExtensions.h"
 
+#include "engine/core/Application.h"
+
+std::string DorskExtensions::ProductNameSimplified()
+{
+    return ProductNameSimplified(engine::Application::productName());
+}
+
 std::string DorskExtensions::ProductNameSimplified(std::string_view productName)
 {
     std::string simplified(productName);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "game/DorskExtension/Common/DorskExtensions.h"
 
 namespace {
@@ -12,6 +13,12 @@ TEST(DorskExtensions, ProductNameSimplifiedLowersAndReplacesEverySpace)
     EXPECT_EQ(DorskExtensions::ProductNameSimplified(""), "");
     EXPECT_EQ(DorskExtensions::ProductNameSimplified("\xC3\x89QUIPE Game"),
               "\xC3\x89quipe_game");  // only ASCII changes
+}
+
+TEST(DorskExtensions, ProductNameSimplifiedReadsTheApplicationsName)
+{
+    EXPECT_EQ(engine::Application::productName(), "Tavrin");
+    EXPECT_EQ(DorskExtensions::ProductNameSimplified(), "tavrin");
 }
 
 }  // namespace

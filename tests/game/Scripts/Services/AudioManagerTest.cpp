@@ -83,11 +83,14 @@ TEST_F(AudioManagerTest, IndicesBeyondTheListsAreReported)
     manager.PlaySFX(3);
     manager.PlaySFX(-1);
     manager.ChangeBGMusic(2);
+    manager.ChangeBGMusic(-1);
+    // A bad index is a fault of the caller: reported as an error, and nothing plays.
     auto errors = headless.log().errors();
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0], "Index out of clips count");
     EXPECT_EQ(errors[1], "Index out of clips count");
     EXPECT_EQ(errors[2], "Index out of music clip count");
+    EXPECT_EQ(errors[3], "Index out of music clip count");
     EXPECT_EQ(manager.IdlePlayerCount(), 2u);
 }
 
