@@ -74,6 +74,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool tornDown_ = false;       // its teardown has begun: nothing on it wakes, enables or starts a routine
     Scene* rootScene_ = nullptr;  // set while the object is a root
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

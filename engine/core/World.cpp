@@ -59,13 +59,12 @@ World::World(std::shared_ptr<Clock> clock, std::string mainSceneName) : clock_(s
 World::~World()
 {
     // Tear everything down with hooks, roots first in scene order, while the world is still current.
+    // Hooks may create objects or scenes on the way (a survivor of scene loads opens its scene), so
+    // walk by index and take each scene's first root until none is left.
     World* previous = current_;
     current_ = this;
-    for (auto& scene : scenes_) {
-        std::vector<GameObject*> roots = scene->roots_;
-        for (GameObject* root : roots) {
-            if (objects_.count(root->GetInstanceID())) TearDown(*root);
-        }
+    for (size_t i = 0; i < scenes_.size(); ++i) {
+        while (!scenes_[i]->roots_.empty()) TearDown(*scenes_[i]->roots_.front());
     }
     for (auto& state : routines_) {
         if (state->root) state->root.destroy();
@@ -324,9 +323,11 @@ void World::PropagateActivation(GameObject& top)
             }
         }
     } else {
+        // Routines end with the deactivation itself, before any OnDisable: one of those may activate
+        // the subtree again, and what its OnEnable starts then must live on.
+        for (Behaviour* behaviour : behaviours) StopRoutinesOf(*behaviour);
         for (Behaviour* behaviour : behaviours) {
             if (behaviour->live_ && !behaviour->gameObject().activeInHierarchy_) DisableLive(*behaviour);
-            StopRoutinesOf(*behaviour);
         }
     }
 }
@@ -334,7 +335,8 @@ void World::PropagateActivation(GameObject& top)
 void World::Awaken(std::vector<Behaviour*>& behaviours)
 {
     for (Behaviour* behaviour : behaviours) {
-        if (behaviour->awoken_ || behaviour->destroyed_ || !behaviour->gameObject().activeInHierarchy_)
+        if (behaviour->awoken_ || behaviour->destroyed_ || behaviour->gameObject().tornDown_ ||
+            !behaviour->gameObject().activeInHierarchy_)
             continue;
         behaviour->awoken_ = true;
         Guarded(*behaviour, "Awake", [&] { behaviour->Awake(); });
@@ -343,6 +345,7 @@ void World::Awaken(std::vector<Behaviour*>& behaviours)
 
 void World::EnableLive(Behaviour& behaviour)
 {
+    if (behaviour.gameObject().tornDown_) return;  // its OnDisable may already have run
     behaviour.live_ = true;
     for (int list = 0; list < 3; ++list) {
         if (behaviour.tickFlags_ & (1 << list)) {
@@ -392,7 +395,7 @@ void World::RequestDestroy(GameObject& object)
 {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
-    pendingDestroyObjects_.push_back(&object);
+    pendingDestroyObjects_.emplace_back(&object);
 }
 
 void World::RequestDestroy(Component& component)
@@ -404,16 +407,17 @@ void World::RequestDestroy(Component& component)
     }
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
-    pendingDestroyComponents_.push_back(&component);
+    pendingDestroyComponents_.emplace_back(&component);
 }
 
 void World::SweepDestroyed()
 {
     // OnDestroy may destroy more; keep sweeping until nothing is pending.
     while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-        std::vector<Component*> components;
+        std::vector<Ref<Component>> components;
         components.swap(pendingDestroyComponents_);
         for (Component* component : components) {
+            if (!component) continue;  // went with its object
             GameObject& owner = component->gameObject();
             if (owner.destroyRequested_) continue;  // goes with its object
             if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
@@ -432,52 +436,73 @@ void World::SweepDestroyed()
                 std::remove_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == component; }),
                 owned.end());
         }
-        std::vector<GameObject*> objects;
+        std::vector<Ref<GameObject>> objects;
         objects.swap(pendingDestroyObjects_);
         for (GameObject* object : objects) {
-            // Skip objects already removed as part of an ancestor's subtree.
-            if (objects_.count(object->GetInstanceID()) == 0) continue;
-            TearDown(*object);
+            // Null when already removed as part of an ancestor's subtree.
+            if (object && !object->tornDown_) TearDown(*object);
         }
     }
 }
 
 void World::TearDown(GameObject& top)
 {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(top, subtree);
-    std::vector<Behaviour*> behaviours;
-    for (GameObject* node : subtree) {
-        node->destroyRequested_ = true;
-        for (auto& component : node->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours.push_back(behaviour);
+    // Hooks run on every node that is in the subtree at any point of the teardown: OnDisable and
+    // OnDestroy may attach new children to a dying node or move children out, and all of them go, so
+    // nothing that had its OnDestroy is left behind and nothing woken is freed without its hooks.
+    std::vector<GameObject*> doomed;
+    for (;;) {
+        std::vector<GameObject*> tops{&top};
+        for (GameObject* node : doomed) {
+            Transform* parent = node->transform_->parent_;
+            if (node != &top && (!parent || !parent->gameObject().tornDown_)) tops.push_back(node);
+        }
+        std::vector<GameObject*> fresh;
+        for (GameObject* start : tops) {
+            std::vector<GameObject*> subtree;
+            CollectSubtree(*start, subtree);
+            for (GameObject* node : subtree) {
+                if (node->tornDown_) continue;
+                node->tornDown_ = true;
+                node->destroyRequested_ = true;
+                fresh.push_back(node);
+            }
+        }
+        if (fresh.empty()) break;
+        doomed.insert(doomed.end(), fresh.begin(), fresh.end());
+
+        std::vector<Behaviour*> behaviours;
+        for (GameObject* node : fresh) {
+            for (auto& component : node->components_) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                    behaviours.push_back(behaviour);
+            }
+        }
+        for (Behaviour* behaviour : behaviours) {
+            if (behaviour->live_) DisableLive(*behaviour);
+        }
+        for (Behaviour* behaviour : behaviours) {
+            StopRoutinesOf(*behaviour);
+            if (behaviour->awoken_ && !behaviour->destroyed_) {
+                behaviour->destroyed_ = true;
+                Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+            }
+            if (behaviour->startQueued_)
+                std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
         }
     }
-    for (Behaviour* behaviour : behaviours) {
-        if (behaviour->live_) DisableLive(*behaviour);
-    }
-    for (Behaviour* behaviour : behaviours) {
-        StopRoutinesOf(*behaviour);
-        if (behaviour->awoken_ && !behaviour->destroyed_) {
-            behaviour->destroyed_ = true;
-            Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+    // Detach every node whose parent survives (the top, and whatever the hooks moved out), then free.
+    for (GameObject* node : doomed) {
+        Transform& transform = *node->transform_;
+        if (!transform.parent_) {
+            RemoveRoot(*node);
+        } else if (!transform.parent_->gameObject().tornDown_) {
+            auto& siblings = transform.parent_->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
+            transform.parent_ = nullptr;
         }
-        if (behaviour->startQueued_)
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
     }
-    // OnDestroy may have re-parented the top; detach wherever it is now.
-    Transform& transform = top.transform();
-    if (transform.parent_) {
-        auto& siblings = transform.parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
-        transform.parent_ = nullptr;
-    } else {
-        RemoveRoot(top);
-    }
-    // Children that OnDestroy moved out of the subtree survive; recollect what is still attached.
-    subtree.clear();
-    CollectSubtree(top, subtree);
-    for (GameObject* node : subtree) objects_.erase(node->GetInstanceID());
+    for (GameObject* node : doomed) objects_.erase(node->GetInstanceID());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,13 +555,15 @@ std::shared_ptr<AsyncOperation> World::UnloadSceneAsync(const std::string& name)
     auto operation = std::make_shared<AsyncOperation>();
     int handle = target->handle_;
     Post([this, handle, operation] {
-        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->handle_ == handle; });
-        if (it != scenes_.end()) {
-            std::vector<GameObject*> roots = (*it)->roots_;
-            for (GameObject* root : roots) {
-                if (objects_.count(root->GetInstanceID())) TearDown(*root);
-            }
-            scenes_.erase(it);
+        auto find = [&] {
+            return std::find_if(scenes_.begin(), scenes_.end(),
+                                [&](auto& s) { return s->handle_ == handle; });
+        };
+        if (auto it = find(); it != scenes_.end()) {
+            // A hook may take another root of the scene with it, give it a new root or open a scene.
+            Scene& scene = **it;
+            while (!scene.roots_.empty()) TearDown(*scene.roots_.front());
+            scenes_.erase(find());
         }
         operation->Complete();
     });
@@ -678,7 +705,7 @@ void World::CompactTickLists()
 Coroutine World::StartRoutine(Behaviour& host, Routine routine)
 {
     if (!routine.valid()) return {};
-    if (!host.gameObject().activeInHierarchy_ || host.destroyed_) {
+    if (!host.gameObject().activeInHierarchy_ || host.destroyed_ || host.gameObject().tornDown_) {
         Log::Error("Coroutine couldn't be started because the game object '" + host.name() +
                    "' is inactive!");
         return {};
@@ -771,7 +798,8 @@ void World::RunRoutines(bool endOfFrame)
                 case WaitKind::None: break;
             }
         }
-        if (ready) ResumeRoutine(state);
+        // The condition itself may have stopped the routine (it deactivated the host).
+        if (ready && state.root && !state.stopped) ResumeRoutine(state);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -187,8 +188,9 @@ private:
     uint64_t nextRoutineId_ = 1;
     bool routinesDirty_ = false;
 
-    std::vector<GameObject*> pendingDestroyObjects_;
-    std::vector<Component*> pendingDestroyComponents_;
+    // Weak, so a request whose target went with an ancestor (or with its object) reads as null.
+    std::vector<Ref<GameObject>> pendingDestroyObjects_;
+    std::vector<Ref<Component>> pendingDestroyComponents_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldSubsystem>> subsystems_;
     std::vector<std::type_index> subsystemOrder_;
