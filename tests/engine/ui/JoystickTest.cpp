@@ -6,7 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -11,7 +11,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -14,7 +14,7 @@
 #include "game/DorskExtension/DevTools/SelectLevelItemRow.h"
 #include "game/DorskExtension/DevTools/SelectLevelPanel.h"
 #include "game/DorskExtension/DevTools/TakeScreenShot.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 using namespace engine::ui;

@@ -6,7 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace tavrin::test {
 

@@ -7,7 +7,7 @@
 #include "game/DorskExtension/UI/AutoMatchCanvas.h"
 #include "game/DorskExtension/UI/AutoSizeCamera.h"
 #include "game/DorskExtension/UI/UpdateCanvasSafeSize.h"
-#include "tests/engine/ui/UiFixture.h"
+#include "support/UiFixture.h"
 
 using namespace engine;
 using namespace engine::ui;
