@@ -1,6 +1,7 @@
 // Costs of the engine core's per-frame path and of object creation.
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,8 +38,11 @@ void BM_FrameWithActiveBehaviours(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) bench.world.CreateGameObject("b").AddComponent<Spinner>();
     bench.Frame();
+    const size_t before = bench::allocations.load();
     for (auto _ : state) bench.Frame();
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWithActiveBehaviours)->Arg(1000);
 
@@ -90,10 +94,13 @@ void BM_PoolSpawnAndRecycle(benchmark::State& state)
         root.world().CreateGameObject("Mesh", &root.transform());
     });
     pool.SpawnObject(coin, Vector3(0.f))->Recyle();
+    const size_t before = bench::allocations.load();
     for (auto _ : state) {
         auto* instance = pool.SpawnObject(coin, Vector3(1.f, 0.f, 2.f));
         instance->Recyle();
     }
+    state.counters["allocations_per_iteration"] =
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PoolSpawnAndRecycle);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "CountingAllocator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,30 +13,6 @@
 #include "engine/tween/DOTween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
-
-// Counts every allocation of this program, so the benchmarks can report allocations per frame.
-namespace {
-std::atomic<size_t> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-// GCC flags free() on memory from a replaced operator new; that pairing is exactly what is meant here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -70,10 +47,10 @@ void BM_UpdateRunningTweens(benchmark::State& state)
     }
     scene.Frame();
     TweenManager& manager = scene.world.Subsystem<TweenManager>();
-    size_t before = allocations.load();
+    size_t before = bench::allocations.load();
     for (auto _ : state) manager.Update();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateRunningTweens)->Arg(1000)->Arg(10000);
@@ -92,10 +69,10 @@ void BM_UpdateRunningSequences(benchmark::State& state)
     }
     scene.Frame();
     TweenManager& manager = scene.world.Subsystem<TweenManager>();
-    size_t before = allocations.load();
+    size_t before = bench::allocations.load();
     for (auto _ : state) manager.Update();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(calls);
 }
@@ -110,10 +87,10 @@ void BM_FrameWithRunningTweens(benchmark::State& state)
             .SetLoops(-1, LoopType::Incremental);
     }
     scene.Frame();
-    size_t before = allocations.load();
+    size_t before = bench::allocations.load();
     for (auto _ : state) scene.Frame();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FrameWithRunningTweens)->Arg(1000);
 

@@ -47,6 +47,26 @@ void Guarded(const char* what, F&& call)
 
 constexpr double kTimeTolerance = 1e-6;
 
+// A cleared buffer from a pool, handed back when the scope ends.
+template <class T>
+class Scratch {
+public:
+    Scratch(std::deque<std::vector<T>>& pool, size_t& depth) : pool_(pool), depth_(depth), index_(depth++)
+    {
+        if (pool_.size() <= index_) pool_.emplace_back();
+        pool_[index_].clear();
+    }
+    ~Scratch() { --depth_; }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return pool_[index_]; }
+
+private:
+    std::deque<std::vector<T>>& pool_;
+    size_t& depth_;
+    size_t index_;
+};
+
 }  // namespace
 
 World::World(std::shared_ptr<Clock> clock, std::string mainSceneName) : clock_(std::move(clock))
@@ -180,7 +200,7 @@ void World::OnComponentAttached(Component& component, uint8_t tickFlags)
         return;
     }
     if (!component.gameObject().activeInHierarchy_) return;
-    std::vector<Behaviour*> one{behaviour};
+    Behaviour* one[] = {behaviour};
     Awaken(one);
     if (behaviour->enabled_ && !behaviour->live_ && behaviour->gameObject().activeInHierarchy_)
         EnableLive(*behaviour);
@@ -290,8 +310,11 @@ void World::SetActive(GameObject& object, bool active)
 void World::PropagateActivation(GameObject& top)
 {
     // Settle the new state of the whole subtree first, so hooks see a consistent hierarchy.
-    std::vector<GameObject*> changed;
-    std::vector<GameObject*> stack{&top};
+    Scratch<GameObject*> changedBuffer(objectScratch_, objectScratchDepth_);
+    Scratch<GameObject*> stackBuffer(objectScratch_, objectScratchDepth_);
+    std::vector<GameObject*>& changed = *changedBuffer;
+    std::vector<GameObject*>& stack = *stackBuffer;
+    stack.push_back(&top);
     while (!stack.empty()) {
         GameObject* node = stack.back();
         stack.pop_back();
@@ -305,7 +328,8 @@ void World::PropagateActivation(GameObject& top)
     }
     if (changed.empty()) return;
 
-    std::vector<Behaviour*> behaviours;
+    Scratch<Behaviour*> behaviourBuffer(behaviourScratch_, behaviourScratchDepth_);
+    std::vector<Behaviour*>& behaviours = *behaviourBuffer;
     for (GameObject* node : changed) {
         for (auto& component : node->components_) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
@@ -332,7 +356,7 @@ void World::PropagateActivation(GameObject& top)
     }
 }
 
-void World::Awaken(std::vector<Behaviour*>& behaviours)
+void World::Awaken(std::span<Behaviour* const> behaviours)
 {
     for (Behaviour* behaviour : behaviours) {
         if (behaviour->awoken_ || behaviour->destroyed_ || behaviour->gameObject().tornDown_ ||
@@ -380,7 +404,7 @@ void World::SetBehaviourEnabled(Behaviour& behaviour, bool enabled)
     if (behaviour.inConstruction_ || behaviour.destroyed_ || !behaviour.gameObject().activeInHierarchy_)
         return;
     if (enabled) {
-        std::vector<Behaviour*> one{&behaviour};
+        Behaviour* one[] = {&behaviour};
         Awaken(one);
         if (!behaviour.live_ && behaviour.enabled_) EnableLive(behaviour);
     } else if (behaviour.live_) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -150,7 +152,7 @@ private:
     // The one place that turns an activation change into hooks, for a subtree in pre-order.
     void PropagateActivation(GameObject& top);
     void CollectSubtree(GameObject& top, std::vector<GameObject*>& out) const;
-    void Awaken(std::vector<Behaviour*>& behaviours);
+    void Awaken(std::span<Behaviour* const> behaviours);
     void EnableLive(Behaviour& behaviour);
     void DisableLive(Behaviour& behaviour);
 
@@ -179,6 +181,13 @@ private:
 
     int constructionDepth_ = 0;
     std::vector<Behaviour*> constructed_;
+
+    // Reused by activation so spawning and recycling allocate nothing once warm; one buffer per
+    // nesting depth, in deques so a deeper level never moves a shallower one's buffer.
+    std::deque<std::vector<GameObject*>> objectScratch_;
+    std::deque<std::vector<Behaviour*>> behaviourScratch_;
+    size_t objectScratchDepth_ = 0;
+    size_t behaviourScratchDepth_ = 0;
 
     std::vector<Behaviour*> tickLists_[3];
     bool tickListsDirty_ = false;
