@@ -44,7 +44,7 @@ private:
     }
 };
 
-struct TestScreenSpec {
+struct TestScreenSettings {
     bool slide = false;
     SlideAnimDirection openDirection = SlideAnimDirection::Left;
     SlideAnimDirection closeDirection = SlideAnimDirection::Left;
@@ -63,11 +63,11 @@ protected:
         engine::Screen::Reset();
     }
 
-    void RegisterScreen(const std::string& name, TestScreenSpec spec = {})
+    void RegisterScreen(const std::string& name, TestScreenSettings settings = {})
     {
         const std::string path = "GUI/" + name;
         auto prefab = std::make_shared<engine::Prefab>(
-            engine::Prefab{name, [this, name, spec](engine::GameObject& root) {
+            engine::Prefab{name, [this, name, settings](engine::GameObject& root) {
                                root.AddComponent<engine::ui::Canvas>();
                                auto& screen = root.AddComponent<JournalScreen>();
                                screen.journal = &journal;
@@ -79,13 +79,13 @@ protected:
                                content.AddComponent<engine::ui::Image>();
                                content.AddComponent<engine::ui::Button>().onClick.Add(
                                    [this, name] { clicks.push_back(name); });
-                               if (spec.slide) {
+                               if (settings.slide) {
                                    auto& slide = root.AddComponent<SlideAnim>();
                                    slide.rootMotion = &rect;
-                                   slide.openDirection = spec.openDirection;
-                                   slide.closeDirection = spec.closeDirection;
+                                   slide.openDirection = settings.openDirection;
+                                   slide.closeDirection = settings.closeDirection;
                                    slide.openEase = slide.closeEase = engine::Ease::Linear;
-                                   slide.timeMove = spec.timeMove;
+                                   slide.timeMove = settings.timeMove;
                                    screen.anim = &slide;
                                }
                            }});

@@ -11,15 +11,15 @@
 
 using namespace DorskExtension::GUI;
 using engine::Vector2;
-using tavrin::test::TestScreenSpec;
+using tavrin::test::TestScreenSettings;
 
 namespace {
 
 class SlideAnimTest : public tavrin::test::GUIFixture {
 protected:
-    BaseGUI& SlidingScreen(TestScreenSpec spec = {.slide = true})
+    BaseGUI& SlidingScreen(TestScreenSettings settings = {.slide = true})
     {
-        RegisterScreen(GUINamesTavrin::Pause, spec);
+        RegisterScreen(GUINamesTavrin::Pause, settings);
         return *MakeController().GetGUI(GUINamesTavrin::Pause);
     }
     static SlideAnim& Slide(BaseGUI& screen) { return *screen.GetComponent<SlideAnim>(); }
