@@ -26,6 +26,7 @@ std::string HelpText()
            "  --frames N         with --headless: run N frames, print a summary and exit\n"
            "  --seed S           seed of the random source (default: from the system)\n"
            "  --screenshot FILE  render a frame offscreen (540 x 960) to a PNG and exit; runs headless\n"
+           "  --level N          show level N (1 is the first) instead of the saved progress\n"
            "  --dev              development keys (R fires an arrow, and the other debug keys)\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
            "  --help             show this text and exit\n";
@@ -46,6 +47,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--level") {
+            const std::string* text = value();
+            int level = 0;
+            if (!text || !ParseNumber(*text, level) || level < 1)
+                return fail("--level needs a level number, 1 or more");
+            options.level = level - 1;
         } else if (argument == "--dev") {
             options.dev = true;
         } else if (argument == "--headless") {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "content/MainScene.h"
+#include "content/Playground.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -24,6 +25,7 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
         options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();
     engine::PlayerPrefs::Open(dataDir / "prefs.db");
     RangedAttackerTavrin::SetDevelopmentKeys(options.dev);
+    content::Playground::SetLevelOverride(options.level ? *options.level : -1);
     // Every write is already committed; going to the background retries any that failed and folds
     // the journal into the file, in case the system ends the paused application.
     pauseConnection_ = engine::Application::pauseChanged().Add([](bool paused) {

@@ -1,5 +1,6 @@
 #include "content/Playground.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -64,6 +65,10 @@ engine::Routine Playground::LoadLevel()
     co_await engine::WaitUntil(dataReady);
     const DataManagerTavrin* data = DataManagerTavrin::Ins();
     const LevelData* level = data ? data->CurrentLevelData() : nullptr;
+    if (data && data->levelDatas && !data->levelDatas->Datas.empty() && levelOverride_ >= 0) {
+        const auto& levels = data->levelDatas->Datas;
+        level = &levels[std::min<size_t>(static_cast<size_t>(levelOverride_), levels.size() - 1)];
+    }
     if (!level) co_return;
     std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::LoadSceneAsync(level->SceneName);
     if (!loading) co_return;

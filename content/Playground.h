@@ -30,6 +30,10 @@ public:
     // Walking speed of the player's human, in units per second.
     float playerSpeed = 4.f;
 
+    // Shows the level of that zero-based index (clamped to the catalogue) instead of the player's
+    // current one, without touching the stored progress; negative means the current level.
+    static void SetLevelOverride(int index) { levelOverride_ = index; }
+
 private:
     engine::Routine LoadLevel();
     void Populate(engine::GameObject& map);
@@ -37,6 +41,8 @@ private:
                                        engine::Transform& parent);
     void BuildHud();
     void Wander(engine::NavMeshAgent& agent);
+
+    static inline int levelOverride_ = -1;
 
     engine::Ref<engine::GameObject> player_;
     engine::Ref<engine::GameObject> cameraAnchor_;  // follows the player's position, never its turns

@@ -36,6 +36,7 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes)
     EXPECT_EQ(ok.options.frames, 600);
     EXPECT_EQ(ok.options.seed, 9u);
     EXPECT_EQ(ok.options.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_EQ(app::ParseCommandLine({"--level", "3"}).options.level, 2);
 
     struct Case {
         std::vector<std::string> arguments;
