@@ -145,9 +145,8 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent,
 
 GameObject& World::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent)
 {
-    BeginConstruction();
-    GameObject& root = CreateGameObject(prefab.name + "(Clone)", parent);
-    if (prefab.build) Guarded(("building prefab '" + prefab.name + "'").c_str(), [&] { prefab.build(root); });
+    BeginConstruction();  // the outer scope holds every hook until the pose is set
+    GameObject& root = Instantiate(prefab, parent);
     root.transform().SetPositionAndRotation(position, rotation);
     EndConstruction();
     return root;

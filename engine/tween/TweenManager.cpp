@@ -362,6 +362,21 @@ void TweenManager::Finish(TweenRecord& record)
     Invoke(record.onComplete, "OnComplete");
 }
 
+// The per-step callback, then completion the first time the end is reached.
+void TweenManager::AfterMove(TweenRecord& record, bool done, bool silent)
+{
+    if (!silent) {
+        Invoke(record.onUpdate, "OnUpdate");
+        if (record.killed) return;
+    }
+    if (!done) {
+        record.completed = false;
+    } else if (!record.completed) {
+        record.completed = true;
+        if (!silent) Finish(record);
+    }
+}
+
 void TweenManager::GotoTween(TweenRecord& record, double time, bool silent)
 {
     if (TargetGone(record)) return;
@@ -370,16 +385,7 @@ void TweenManager::GotoTween(TweenRecord& record, double time, bool silent)
     record.loopIndex = point.loop;
     record.position = time;
     Apply(record, point.loop, point.fraction);
-    if (!silent) {
-        Invoke(record.onUpdate, "OnUpdate");
-        if (record.killed) return;
-    }
-    if (!point.done) {
-        record.completed = false;
-    } else if (!record.completed) {
-        record.completed = true;
-        if (!silent) Finish(record);
-    }
+    AfterMove(record, point.done, silent);
 }
 
 void TweenManager::GotoSequence(TweenRecord& sequence, double time, bool silent)
@@ -395,16 +401,7 @@ void TweenManager::GotoSequence(TweenRecord& sequence, double time, bool silent)
     MoveSequence(sequence, point.loop, point.fraction * sequence.sequenceDuration, silent);
     if (sequence.killed) return;
     sequence.position = time;
-    if (!silent) {
-        Invoke(sequence.onUpdate, "OnUpdate");
-        if (sequence.killed) return;
-    }
-    if (!point.done) {
-        sequence.completed = false;
-    } else if (!sequence.completed) {
-        sequence.completed = true;
-        if (!silent) Finish(sequence);
-    }
+    AfterMove(sequence, point.done, silent);
 }
 
 void TweenManager::MoveSequence(TweenRecord& sequence, int targetLoop, double loopTime, bool silent)

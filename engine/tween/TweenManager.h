@@ -78,6 +78,7 @@ private:
     void Goto(detail::TweenRecord& record, double time, bool silent);
     void GotoTween(detail::TweenRecord& record, double time, bool silent);
     void GotoSequence(detail::TweenRecord& record, double time, bool silent);
+    void AfterMove(detail::TweenRecord& record, bool done, bool silent);
     void MoveSequence(detail::TweenRecord& sequence, int targetLoop, double loopTime, bool silent);
     void EvaluateSteps(detail::TweenRecord& sequence, double from, double to, bool silent);
     void GotoEnd(detail::TweenRecord& record);
