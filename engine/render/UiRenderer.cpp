@@ -246,25 +246,19 @@ void UiRenderer::Impl::DrawImage(Emitter& e, const ui::Image& image, const Matri
     Vector4 fuv = uv;
     switch (image.fillMethod()) {
         case ui::Image::FillMethod::Horizontal:
+        case ui::Image::FillMethod::Vertical: {
+            // Cut along one axis: x with the uvs' x and z, or y with their y and w.
+            const int a = image.fillMethod() == ui::Image::FillMethod::Horizontal ? 0 : 1;
             if (origin == 0) {
-                max.x = min.x + (max.x - min.x) * amount;
-                fuv.z = uv.x + (uv.z - uv.x) * amount;
+                max[a] = min[a] + (max[a] - min[a]) * amount;
+                fuv[a + 2] = uv[a] + (uv[a + 2] - uv[a]) * amount;
             } else {
-                min.x = max.x - (max.x - min.x) * amount;
-                fuv.x = uv.z - (uv.z - uv.x) * amount;
+                min[a] = max[a] - (max[a] - min[a]) * amount;
+                fuv[a] = uv[a + 2] - (uv[a + 2] - uv[a]) * amount;
             }
             e.Quad(texture, world, min, max, fuv, color);
             return;
-        case ui::Image::FillMethod::Vertical:
-            if (origin == 0) {
-                max.y = min.y + (max.y - min.y) * amount;
-                fuv.w = uv.y + (uv.w - uv.y) * amount;
-            } else {
-                min.y = max.y - (max.y - min.y) * amount;
-                fuv.y = uv.w - (uv.w - uv.y) * amount;
-            }
-            e.Quad(texture, world, min, max, fuv, color);
-            return;
+        }
         case ui::Image::FillMethod::Radial360: break;
     }
     // The sweep is cut in the rectangle's normalised square (-1..1), so that an amount covers that
