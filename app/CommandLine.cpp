@@ -27,6 +27,8 @@ std::string HelpText()
            "  --seed S           seed of the random source (default: from the system)\n"
            "  --screenshot FILE  render a frame offscreen (540 x 960) to a PNG and exit; runs headless\n"
            "  --level N          show level N (1 is the first) instead of the saved progress\n"
+           "  --automation       run headless, driven by one JSON command per line on standard input\n"
+           "                     (one JSON answer per line on standard output; see the README)\n"
            "  --dev              development keys (R fires an arrow, and the other debug keys)\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
            "  --help             show this text and exit\n";
@@ -55,6 +57,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             options.level = level - 1;
         } else if (argument == "--dev") {
             options.dev = true;
+        } else if (argument == "--automation") {
+            options.automation = true;
+            options.headless = true;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames") {
@@ -82,6 +87,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             return fail("unknown option '" + argument + "' (see tavrin --help)");
         }
     }
+    if (options.automation && (options.frames || options.screenshot))
+        return fail("--automation steps frames on command; it takes no --frames or --screenshot");
     if (options.frames && !options.headless)
         return fail("--frames works only with --headless or --screenshot");
     return result;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutomationRun.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.automation) return app::RunAutomation(parsed.options);
     return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindow(parsed.options);
 }
