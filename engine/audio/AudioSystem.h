@@ -28,7 +28,13 @@ public:
     Backend backend() const { return device_ ? Backend::Device : Backend::Null; }
     int outputSampleRate() const { return sampleRate_; }
 
-    // --- used by AudioSource ---
+    // Mixes frames of interleaved stereo float samples (the device callback; also used by tests).
+    void Mix(float* out, int frames);
+
+private:
+    friend class AudioSource;
+
+    // The voices, driven by their sources.
     int CreateVoice(AudioSource& owner);
     void ReleaseVoice(int voice);
     void Play(int voice, AudioClipRef clip, bool loop, float fromSeconds);
@@ -40,10 +46,6 @@ public:
     float Time(int voice) const;
     bool IsPlaying(int voice) const;
 
-    // Mixes frames of interleaved stereo float samples (the device callback; also used by tests).
-    void Mix(float* out, int frames);
-
-private:
     struct Voice {
         AudioSource* owner = nullptr;
         AudioClipRef clip;

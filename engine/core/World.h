@@ -118,7 +118,14 @@ public:
     // Routines that are alive (waiting or running).
     size_t routineCount() const;
 
-    // --- used by GameObject, Component, Behaviour and Transform ---
+private:
+    // The object model's own steps: reached only through GameObject, Component, Behaviour and Transform.
+    friend class Object;
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+    friend class Transform;
+
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
     void Reparent(GameObject& object, GameObject* parent);

@@ -89,11 +89,11 @@ public:
     // The agent's position on the mesh (written to the transform every step).
     Vector3 nextPosition() const { return position_; }
 
-    // --- used by NavMeshWorld ---
+private:
+    friend class NavMeshWorld;
+
     void Step(NavMeshWorld& navigation, float deltaTime);
     void OnMeshesChanged(NavMeshWorld& navigation);
-
-private:
     NavMeshWorld* Navigation() const;
     detail::NavMeshData* CurrentMesh() const;
     bool SnapOnto(NavMeshWorld& navigation, Vector3 point);

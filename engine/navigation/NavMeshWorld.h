@@ -55,14 +55,14 @@ public:
     void StepAgents(float deltaTime);
     size_t agentCount() const { return agents_.size(); }
 
-    // --- used by NavMeshAgent ---
+private:
+    friend class NavMeshAgent;
+
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
     detail::NavMeshData* FindMesh(int meshId) const;
     // The newest mesh with a polygon within halfExtents (a box) of point; null when none.
     detail::NavMeshData* MeshNear(Vector3 point, Vector3 halfExtents) const;
-
-private:
     // The newest mesh with a polygon near point that the filter lets through, and that polygon.
     detail::NavMeshData* MeshForQuery(Vector3 point, int areaMask, uint32_t& ref, Vector3& onMesh) const;
     void OnMeshesChanged();

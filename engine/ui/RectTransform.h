@@ -87,14 +87,14 @@ public:
     // every OnEnable. The instance is named "<name>(Clone)" and keeps the active flag the build left.
     static GameObject& Instantiate(const Prefab& prefab, Transform* parent);
 
-    // --- layout internals, used by Canvas walks ---
+private:
+    friend class Canvas;
+
+    // Layout steps of the canvas walks.
     Rect RectWithin(const Rect& parentRect) const;
     // Brings localPosition up to date against the parent's local rectangle (see the class comment).
     void SyncWithParent(const Rect& parentRect) const;
     Matrix4 LocalMatrix() const;
-
-private:
-    friend class Canvas;
 
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const;

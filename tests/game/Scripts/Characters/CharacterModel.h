@@ -1,13 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "content/animation/AnimatorControllers.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/Scripts/Characters/AnimationEventTriggerTavrin.h"
 #include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
@@ -17,8 +16,8 @@ namespace tavrin::test {
 // The game's body controller, read from the content folder.
 inline std::shared_ptr<engine::AnimatorController> CharacterAnimator()
 {
-    content::RegisterAnimatorControllers(TAVRIN_CONTENT_DIR);
-    return engine::Resources::Load<engine::AnimatorController>(content::kCharacterAnimatorPath);
+    return engine::AnimatorController::LoadFile(std::filesystem::path(TAVRIN_CONTENT_DIR) / "animation" /
+                                                "CharacterAnimator.json");
 }
 
 // A model as the content builds one: the animator, its relay and its animation controller on one

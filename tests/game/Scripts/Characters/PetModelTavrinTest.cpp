@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "content/animation/AnimatorControllers.h"
+#include <filesystem>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "game/Scripts/Characters/PetModelTavrin.h"
 #include "support/HeadlessWorld.h"
 
@@ -15,8 +15,8 @@ class PetModelTavrinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        content::RegisterAnimatorControllers(TAVRIN_CONTENT_DIR);
-        auto controller = engine::Resources::Load<engine::AnimatorController>(content::kPetAnimatorPath);
+        auto controller = engine::AnimatorController::LoadFile(std::filesystem::path(TAVRIN_CONTENT_DIR) /
+                                                               "animation" / "PetAnimator.json");
         ASSERT_NE(controller, nullptr);
         engine::GameObject& go = headless.Create("Pet");
         animator = &go.AddComponent<engine::Animator>();

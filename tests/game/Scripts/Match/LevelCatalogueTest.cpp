@@ -25,8 +25,9 @@ using tavrin::test::LogLines;
 using tavrin::test::ScopedEnv;
 using tavrin::test::TempDir;
 
-constexpr char kSecretKey[] = "AIzaTestSecretKey-0123456789abcdefghijk";
-constexpr char kSecretSheet[] = "1TestSecretSheetId-0123456789abcdefghijklmn";
+// Plainly fake: nothing that scans for leaked keys should take it for a real one.
+constexpr char kSecretKey[] = "fake-sheet-key-for-tests-only";
+constexpr char kSecretSheet[] = "fake-sheet-id-for-tests-only";
 
 class LevelCatalogueTest : public testing::Test {
 protected:

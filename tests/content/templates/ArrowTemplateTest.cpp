@@ -1,3 +1,4 @@
+// The ranged attacker firing the shipped arrow template.
 #include <gtest/gtest.h>
 
 #include <string>
