@@ -5,6 +5,20 @@
 
 namespace DorskExtension::Common {
 
+namespace {
+
+// Destroyed at the end of this frame, with itself, its object or an ancestor.
+bool IsGoing(const RecylableObject& instance)
+{
+    if (instance.IsDestroyRequested()) return true;
+    for (const engine::Transform* t = &instance.transform(); t; t = t->parent()) {
+        if (t->gameObject().IsDestroyRequested()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PoolObjects::AddToPool(const engine::PrefabRef& newObject)
 {
     if (!newObject) return;
@@ -21,11 +35,17 @@ engine::PrefabRef PoolObjects::GetPrefab(const std::string& name) const
 
 RecylableObject* PoolObjects::GetNewObject(const std::string& name)
 {
-    if (auto it = instantiatedObjects.find(name); it != instantiatedObjects.end() && !it->second.empty()) {
-        RecylableObject* instance = it->second.front();
-        it->second.pop_front();
-        instance->gameObject().SetActive(true);
-        return instance;
+    if (auto it = instantiatedObjects.find(name); it != instantiatedObjects.end()) {
+        auto& waiting = it->second;
+        while (!waiting.empty()) {
+            RecylableObject* instance = waiting.front().Get();
+            waiting.pop_front();
+            if (!instance || IsGoing(*instance)) continue;
+            instance->waitingInPool = false;
+            ++instance->generation;
+            instance->gameObject().SetActive(true);
+            return instance;
+        }
     }
     engine::PrefabRef prefab = GetPrefab(name);
     if (!prefab) return nullptr;
@@ -68,14 +88,17 @@ RecylableObject* PoolObjects::Spawn(const engine::PrefabRef& prefab, engine::Tra
     } else {
         transform.SetLocalPosition(engine::Vector3(0.f));
     }
-    instance->OnSpawn();
+    instance->Spawned();
     return instance;
 }
 
 void PoolObjects::DestroyObject(RecylableObject* obj)
 {
-    if (!obj) return;
-    instantiatedObjects[obj->OriginalName()].push_back(obj);
+    if (!obj || obj->waitingInPool || IsGoing(*obj)) return;
+    obj->waitingInPool = true;
+    obj->isAvailabe = false;
+    ++obj->generation;
+    instantiatedObjects[obj->OriginalName()].emplace_back(obj);
     obj->gameObject().SetActive(false);
     obj->transform().SetParent(&transform(), true);
 }
@@ -83,7 +106,12 @@ void PoolObjects::DestroyObject(RecylableObject* obj)
 size_t PoolObjects::WaitingCount(const std::string& name) const
 {
     auto it = instantiatedObjects.find(name);
-    return it == instantiatedObjects.end() ? 0 : it->second.size();
+    if (it == instantiatedObjects.end()) return 0;
+    size_t count = 0;
+    for (const auto& waiting : it->second) {
+        if (const RecylableObject* instance = waiting.Get(); instance && !IsGoing(*instance)) ++count;
+    }
+    return count;
 }
 
 }  // namespace DorskExtension::Common

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/DorskExtension/Common/RecylableObject.h"
 #include "game/DorskExtension/Common/Singleton.h"
@@ -14,7 +15,9 @@ namespace DorskExtension::Common {
 
 // The object pool: per template name, the template and a first-in-first-out queue of inactive
 // instances. Templates are told apart by name alone. Waiting instances are inactive children of the
-// pool's object; the pool never destroys them.
+// pool's object; the pool never destroys them. The queue holds handles: an instance destroyed while
+// waiting (or handed back on its way out) is skipped, never handed out, and an instance waits at most
+// once, so no two owners share one object.
 class PoolObjects final : public Singleton<PoolObjects> {
 public:
     bool HasPrefabInPool(const std::string& name) const { return prefabPool.count(name) > 0; }
@@ -35,8 +38,10 @@ public:
     T* SpawnObject(const engine::PrefabRef& prefab, engine::Vector3 position, engine::Transform* parent);
 
     // Hands an instance back: queued, deactivated (which stops its routines), moved under the pool.
+    // An instance already waiting, or one being destroyed, is left as it is.
     void DestroyObject(RecylableObject* obj);
 
+    // Instances of that name that the next spawns can hand out.
     size_t WaitingCount(const std::string& name) const;
 
 private:
@@ -44,7 +49,7 @@ private:
                            const engine::Vector3* position);
 
     std::unordered_map<std::string, engine::PrefabRef> prefabPool;
-    std::unordered_map<std::string, std::deque<RecylableObject*>> instantiatedObjects;
+    std::unordered_map<std::string, std::deque<engine::Ref<RecylableObject>>> instantiatedObjects;
 };
 
 template <class T>

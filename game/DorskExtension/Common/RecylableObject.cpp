@@ -5,16 +5,18 @@
 
 namespace DorskExtension::Common {
 
-void RecylableObject::OnSpawn()
+void RecylableObject::Spawned()
 {
     isAvailabe = true;
     if (isAutoRecyle) StartCoroutine(AutoRecycle());
+    OnSpawn();
 }
 
 void RecylableObject::Recyle()
 {
     if (!isAvailabe) return;
     isAvailabe = false;
+    OnRecyle();
     if (PoolObjects* pool = PoolObjects::Ins()) {
         pool->DestroyObject(this);
     } else {

@@ -12,7 +12,6 @@ namespace DorskExtension::UI {
 
 void JumpIcon::OnSpawn()
 {
-    Common::RecylableObject::OnSpawn();
     // A previous life's fade must not recycle this one.
     engine::Tween::Kill(GetInstanceID());
     if (!mainImage) mainImage = GetComponent<engine::ui::Image>();

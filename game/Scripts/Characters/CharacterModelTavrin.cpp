@@ -10,7 +10,6 @@ using DorskExtension::Common::RecylableObject;
 
 void CharacterModelTavrin::OnSpawn()
 {
-    RecylableObject::OnSpawn();
     transform().SetLocalRotation(engine::QuaternionIdentity);
     transform().SetLocalPosition(engine::Vector3(0.f));
 }

@@ -48,19 +48,20 @@ void CharacterTavrin::BeKilled(CharacterTavrin* agent)
 void CharacterTavrin::Awake()
 {
     mainCollider = GetComponent<engine::Collider>();
+    SetUp();
 }
 
 void CharacterTavrin::OnDestroy()
 {
+    TearDown();
     // The relay and the attacker sit on the model, which may outlive this character.
     if (AnimationEventTriggerTavrin* relay = AnimationEventTrigger()) relay->UnregisterAll(this);
     if (attacker) attacker->OnAttackableObjectInRange.RemoveAll(this);
 }
 
-void CharacterTavrin::Recyle()
+void CharacterTavrin::OnRecyle()
 {
     CancelDelayedCalls();
-    RecylableObject::Recyle();
 }
 
 void CharacterTavrin::SetData(std::shared_ptr<CharacterDataTavrin> data)

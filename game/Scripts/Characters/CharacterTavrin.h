@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/DorskExtension/Common/PooledRef.h"
 #include "game/DorskExtension/Common/RecylableObject.h"
 #include "game/Scripts/Characters/IAttackableObjectTavrin.h"
 
@@ -43,11 +44,12 @@ public:
     void BeAttacked(CharacterTavrin* agent, AttackType type) override;
 
     // --- lifecycle and play ---
-    // The creation step: looks up mainCollider on this object. Overrides call the base.
-    void Awake() override;
-    void OnDestroy() override;
-    // Cancels the delayed calls, then hands the character back to the pool.
-    void Recyle() override;
+    // The creation step, the base's alone: looks up mainCollider on this object, then SetUp.
+    void Awake() final;
+    // The base's alone: TearDown, then the character leaves its model's relay and attacker.
+    void OnDestroy() final;
+    // Before the pool takes the character back: cancels the delayed calls.
+    void OnRecyle() override;
 
     virtual void SetData(std::shared_ptr<CharacterDataTavrin> data);
     // Resets the attacker (when there is one), then ResetAllState(current position), then StartPlay().
@@ -68,7 +70,7 @@ public:
 
     // --- properties ---
     const std::shared_ptr<CharacterDataTavrin>& CurrentData() const { return currentData; }
-    // Null once the opponent is gone.
+    // Null once the opponent is destroyed or handed back to the pool (a later life is not it).
     CharacterTavrin* NearestOpponent() const { return nearestOpponent.Get(); }
     CharacterAnimationControllerTavrin* MainAnimationController() const
     {
@@ -97,6 +99,9 @@ public:
     bool isLockedAttack = false;
 
 protected:
+    // Derived characters' creation and last work. Empty in the base.
+    virtual void SetUp() {}
+    virtual void TearDown() {}
     // The swing starts: isAttacking, and the animation controller plays an attack.
     virtual void StartAttack(IAttackableObjectTavrin* obj);
     // The hit moment: the attacker strikes, a random clip of attackAudios plays, isAttacking clears.
@@ -128,7 +133,7 @@ private:
     void PlayAudio(const std::vector<engine::AudioClipRef>& clips) const;
 
     std::shared_ptr<CharacterDataTavrin> currentData;
-    engine::Ref<CharacterTavrin> nearestOpponent;
+    DorskExtension::Common::PooledRef<CharacterTavrin> nearestOpponent;
     engine::Ref<CharacterAnimationControllerTavrin> mainAnimationController;
     engine::Ref<AnimationEventTriggerTavrin> animationEventTrigger;
     int createIndex = 0;

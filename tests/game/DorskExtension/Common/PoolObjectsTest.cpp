@@ -3,9 +3,11 @@
 #include "engine/core/Prefab.h"
 #include "game/DorskExtension/Common/DorskExtensionsManager.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
+#include "game/DorskExtension/Common/PooledRef.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
+using DorskExtension::Common::PooledRef;
 using DorskExtension::Common::PoolObjects;
 using DorskExtension::Common::RecylableObject;
 
@@ -13,12 +15,10 @@ namespace {
 
 class Coin : public RecylableObject {
 public:
-    void OnSpawn() override
-    {
-        ++spawns;
-        RecylableObject::OnSpawn();
-    }
+    void OnSpawn() override { ++spawns; }
+    void OnRecyle() override { ++recycles; }
     int spawns = 0;
+    int recycles = 0;
 };
 
 class PoolObjectsTest : public ::testing::Test {
@@ -122,4 +122,128 @@ TEST_F(PoolObjectsTest, AutoSingletonCreatesItsHostOnce)
     EXPECT_EQ(host->name(), "(Singleton) DorskExtensionsManager");
     EXPECT_EQ(DorskExtensionsManager::Instance(), host);
     EXPECT_EQ(host->gameObject().scene()->name(), "DontDestroyOnLoad");
+}
+
+TEST_F(PoolObjectsTest, AnInstanceOnItsWayOutIsNeverHandedOutAgain)
+{
+    // How the instance meets its end relative to being handed back, and whether the next spawn comes
+    // in the same frame or the next.
+    enum class Order {
+        DestroyThenHandBack,
+        HandBackThenDestroy,
+        DestroyParentThenHandBack,
+        DestroyWhileWaiting
+    };
+    struct Case {
+        const char* name;
+        Order order;
+        bool spawnSameFrame;
+    };
+    const Case cases[] = {
+        {"destroyed, then handed back; spawn next frame", Order::DestroyThenHandBack, false},
+        {"destroyed, then handed back; spawn same frame", Order::DestroyThenHandBack, true},
+        {"handed back, then destroyed; spawn next frame", Order::HandBackThenDestroy, false},
+        {"handed back, then destroyed; spawn same frame", Order::HandBackThenDestroy, true},
+        {"its parent destroyed, then handed back", Order::DestroyParentThenHandBack, false},
+        {"destroyed while waiting", Order::DestroyWhileWaiting, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = headless.Create("Holder");
+        Ref<GameObject> holderRef(&holder);
+        RecylableObject* doomed = pool.SpawnObject(coin, &holder.transform());
+        ASSERT_NE(doomed, nullptr);
+        const int doomedId = doomed->GetInstanceID();
+        switch (c.order) {
+            case Order::DestroyThenHandBack:
+                Object::Destroy(&doomed->gameObject());
+                doomed->Recyle();
+                break;
+            case Order::HandBackThenDestroy:
+                doomed->Recyle();
+                Object::Destroy(&doomed->gameObject());
+                break;
+            case Order::DestroyParentThenHandBack:
+                Object::Destroy(&holder);
+                doomed->Recyle();
+                break;
+            case Order::DestroyWhileWaiting:
+                doomed->Recyle();
+                headless.Step();
+                Object::Destroy(&doomed->gameObject());
+                break;
+        }
+        EXPECT_EQ(pool.WaitingCount("Coin"), 0u);
+        if (!c.spawnSameFrame) headless.Step();
+        RecylableObject* next = pool.SpawnObject(coin, Vector3(0.f));
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next->GetInstanceID(), doomedId);
+        headless.Step();
+        EXPECT_TRUE(next->gameObject().activeSelf());
+        next->Recyle();
+        EXPECT_EQ(pool.WaitingCount("Coin"), 1u);
+        ASSERT_EQ(pool.SpawnObject(coin, Vector3(0.f)), next);  // empties the queue for the next case
+        Object::Destroy(holderRef.Get());
+        Object::Destroy(&next->gameObject());
+        headless.Step();
+    }
+}
+
+TEST_F(PoolObjectsTest, AnInstanceWaitsAtMostOnce)
+{
+    auto* first = static_cast<Coin*>(pool.SpawnObject(coin, Vector3(0.f)));
+    pool.DestroyObject(first);  // handed back directly, then recycled: queued once
+    first->Recyle();
+    pool.DestroyObject(first);
+    EXPECT_EQ(pool.WaitingCount("Coin"), 1u);
+    EXPECT_EQ(first->recycles, 0);  // the direct hand-back skips the object's own step
+
+    RecylableObject* a = pool.SpawnObject(coin, Vector3(0.f));
+    RecylableObject* b = pool.SpawnObject(coin, Vector3(0.f));
+    EXPECT_EQ(a, first);
+    EXPECT_NE(a, b);
+    a->Recyle();
+    EXPECT_EQ(first->recycles, 1);
+}
+
+TEST_F(PoolObjectsTest, PooledRefReadsOneLifeOfItsTarget)
+{
+    PrefabRef character = MakePrefab("Character", [](GameObject& root) {
+        root.AddComponent<Coin>();
+        root.world().CreateGameObject("Hand", &root.transform());
+    });
+    auto* coinA = static_cast<Coin*>(pool.SpawnObject(character, Vector3(0.f)));
+    ASSERT_NE(coinA, nullptr);
+    Transform* hand = coinA->transform().Find("Hand");
+    ASSERT_NE(hand, nullptr);
+
+    PooledRef<Coin> life(coinA);
+    PooledRef<Transform> part(hand);  // a part of a pooled object shares its life
+    PooledRef<Coin> empty;
+    EXPECT_EQ(life.Get(), coinA);
+    EXPECT_EQ(part.Get(), hand);
+    EXPECT_FALSE(empty);
+
+    coinA->Recyle();
+    EXPECT_EQ(life.Get(), nullptr);  // waiting in the pool
+    EXPECT_EQ(part.Get(), nullptr);
+    PooledRef<Coin> takenWhileWaiting(coinA);
+
+    ASSERT_EQ(pool.SpawnObject(character, Vector3(0.f)), coinA);
+    EXPECT_EQ(life.Get(), nullptr);  // the next life is another character to its holders
+    EXPECT_EQ(part.Get(), nullptr);
+    EXPECT_EQ(takenWhileWaiting.Get(), nullptr);
+    PooledRef<Coin> nextLife(coinA);
+    EXPECT_EQ(nextLife.Get(), coinA);
+
+    Object::Destroy(&coinA->gameObject());
+    headless.Step();
+    EXPECT_EQ(nextLife.Get(), nullptr);
+
+    GameObject& placed = headless.Create("Placed");  // not pooled: null only once destroyed
+    PooledRef<Transform> plain(&placed.transform());
+    EXPECT_EQ(plain.Get(), &placed.transform());
+    Object::Destroy(&placed);
+    headless.Step();
+    EXPECT_EQ(plain.Get(), nullptr);
 }

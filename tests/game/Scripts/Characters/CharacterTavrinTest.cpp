@@ -192,6 +192,8 @@ TEST_F(CharacterTavrinTest, GetAnimationControllerTakesTheModelAndEmptiesItsRela
     bot->GetAnimationController(&bare.transform());
     EXPECT_EQ(bot->AnimationEventTrigger(), nullptr);
     EXPECT_NE(bot->MainAnimationController(), nullptr);
+    // The earlier swing reached its hit with no attacker mounted.
+    EXPECT_TRUE(headless.log().Contains("an attack event without an attacker"));
     // Its swing could never land, so none starts.
     headless.log().Clear();
     bot->OnHitAttackableObject(other);
@@ -269,11 +271,16 @@ TEST_F(CharacterTavrinTest, DelayedCallsDieWithResetAndRecycling)
     headless.StepSeconds(1.0);
     EXPECT_EQ(calls, 1);
 
-    bot->DelayedCall(
+    // Only a spawned character goes back to the pool; its calls go with it.
+    PrefabRef pooled = MakePrefab("Pooled", [](GameObject& root) { root.AddComponent<TestCharacter>(); });
+    auto* spawned = pool->SpawnObject<TestCharacter>(pooled, nullptr);
+    ASSERT_NE(spawned, nullptr);
+    spawned->DelayedCall(
         0.5f, [&] { ++calls; }, false);
     other->DelayedCall(
         0.5f, [&] { calls += 10; }, false);
-    bot->Recyle();
+    spawned->Recyle();
+    EXPECT_EQ(pool->WaitingCount("Pooled"), 1u);
     headless.StepSeconds(1.0);
     EXPECT_EQ(calls, 11) << "another character's call is not touched";
 
