@@ -15,6 +15,9 @@ public:
     static float unscaledDeltaTime();
     // Real time since start-up, unaffected by the time scale.
     static double realtimeSinceStartup();
+    // Game time at the end of the latest fixed step: level with time() to within one fixed step after
+    // every frame. A frame owing more steps than maximumFixedStepsPerFrame runs only the latest ones
+    // and the clock skips the rest, so a slow frame never leaves it behind for good.
     static double fixedTime();
     static float fixedDeltaTime();
     static float timeScale();

@@ -105,6 +105,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         }
         SetLocalScale(scale);
     }
+    // Hooks of an activation the move causes see the final pose, and a pose they set is kept.
+    gameObject().world().SettleActivation(gameObject());
 }
 
 Transform& Transform::root()

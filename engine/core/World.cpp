@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
@@ -290,6 +291,10 @@ void World::Reparent(GameObject& object, GameObject* parent)
     } else {
         AddRoot(scene ? *scene : activeScene(), object);
     }
+}
+
+void World::SettleActivation(GameObject& object)
+{
     PropagateActivation(object);
 }
 
@@ -649,24 +654,11 @@ void World::RunFrame()
     RunSystems(FramePhase::FrameStart);
 
     RunPendingStarts();
-    fixedAccumulator_ += scaled;
-    int steps = 0;
-    while (fixedAccumulator_ + kTimeTolerance >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.f) {
-        if (steps == time_.maximumFixedStepsPerFrame) {
-            fixedAccumulator_ = 0.0;  // drop what the frame could not catch up on
-            break;
-        }
-        time_.inFixedTimeStep = true;
-        time_.fixedTime += time_.fixedDeltaTime;
-        RunTickList(kFixedList);
-        RunSystems(FramePhase::FixedStep);
-        time_.inFixedTimeStep = false;
-        fixedAccumulator_ -= time_.fixedDeltaTime;
-        ++steps;
-    }
+    RunFixedSteps(scaled);
     RunPendingStarts();
     RunTickList(kUpdateList);
     RunSystems(FramePhase::Update);
+    RunSystems(FramePhase::Tweens);
     RunRoutines(false);
     RunTickList(kLateList);
     RunSystems(FramePhase::LateUpdate);
@@ -676,6 +668,31 @@ void World::RunFrame()
     CompactTickLists();
     CompactRoutines();
     std::erase_if(systems_, [](const auto& system) { return system->removed; });
+}
+
+void World::RunFixedSteps(double scaledDelta)
+{
+    const double step = time_.fixedDeltaTime;
+    fixedAccumulator_ += scaledDelta;
+    if (step <= 0.0) return;
+    // fixedTime + fixedAccumulator_ equals game time after every frame. A frame that owes more steps
+    // than the cap skips the oldest ones: the clock jumps over them, and the steps it does run are
+    // the latest, so the last one ends within one step of game time.
+    const double owed = std::floor((fixedAccumulator_ + kTimeTolerance) / step);
+    const int cap = std::max(0, time_.maximumFixedStepsPerFrame);
+    if (owed > cap) {
+        const double skipped = (owed - cap) * step;
+        time_.fixedTime += skipped;
+        fixedAccumulator_ -= skipped;
+    }
+    for (int steps = 0; steps < cap && fixedAccumulator_ + kTimeTolerance >= step; ++steps) {
+        time_.inFixedTimeStep = true;
+        time_.fixedTime += step;
+        RunTickList(kFixedList);
+        RunSystems(FramePhase::FixedStep);
+        time_.inFixedTimeStep = false;
+        fixedAccumulator_ -= step;
+    }
 }
 
 void World::RunPendingStarts()

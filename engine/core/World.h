@@ -38,8 +38,10 @@ public:
 enum class FramePhase {
     FrameStart,  // after the input is sampled and the posted work is done, before any Start (UI events)
     FixedStep,   // after every FixedUpdate pass, once per fixed step (physics)
-    Update,      // after every Update, before the routines (animation, navigation agents)
-    LateUpdate,  // after every LateUpdate (tweens)
+    Update,      // after every Update (animation, navigation agents)
+    Tweens,      // after the Update systems, just before the routines resume (tweens): a routine that
+                 // waits a tween's duration then finds it at its end, whichever phase started it
+    LateUpdate,  // after every LateUpdate
     Render,      // after the late systems, before the end-of-frame routines
 };
 
@@ -47,7 +49,8 @@ enum class FramePhase {
 //
 //   sample the clock -> input -> scene operations and resource loads -> FrameStart systems -> pending Starts
 //   -> fixed steps (FixedUpdate, FixedStep systems) -> pending Starts -> Update -> Update systems
-//   -> routines -> LateUpdate -> LateUpdate systems -> Render systems -> end-of-frame routines
+//   -> Tweens systems -> routines -> LateUpdate -> LateUpdate systems -> Render systems
+//   -> end-of-frame routines
 //   -> deferred destruction
 //
 // One world is current at a time (the static facades Time, SceneManager, Input read it).
@@ -128,7 +131,10 @@ private:
 
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
+    // Moves the object under the parent (or to the roots of its scene) without running any hook; the
+    // caller sets the pose it keeps, then SettleActivation runs the hooks the move calls for.
     void Reparent(GameObject& object, GameObject* parent);
+    void SettleActivation(GameObject& object);
     int RootSiblingIndex(const GameObject& object) const;
     void SetRootSiblingIndex(GameObject& object, int index);
     void OnComponentAttached(Component& component, uint8_t tickFlags);
@@ -163,6 +169,7 @@ private:
     void EnableLive(Behaviour& behaviour);
     void DisableLive(Behaviour& behaviour);
 
+    void RunFixedSteps(double scaledDelta);
     void RunPendingStarts();
     void RunTickList(TickList list);
     void RunSystems(FramePhase phase);

@@ -23,8 +23,9 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, Vector2> || std::
 //   Tween t = DOMove(transform, target, 0.5f).SetEase(Ease::OutBack).SetDelay(0.2f).OnComplete(fn);
 //
 // Keep the handle by value: the options return a copy naming the same tween.
-// Timing: a tween made before the frame's tween update (in Update, a routine, LateUpdate) advances
-// in that same update; one made inside a tween callback starts advancing on the next frame.
+// Timing: a tween made before the frame's tween update (in Start or Update) advances in that same
+// update; one made later in the frame (a routine, LateUpdate, the end of the frame) or inside a tween
+// callback starts advancing on the next frame.
 class Tween : public TweenSettings<Tween> {
 public:
     Tween() = default;

@@ -148,7 +148,10 @@ struct LoopPoint {
 LoopPoint Locate(const TweenRecord& record, double loopDuration, double time)
 {
     if (loopDuration <= 0.0) return {record.loops < 0 ? 0 : record.loops - 1, 1.0, record.loops >= 0};
-    if (record.loops >= 0 && time >= loopDuration * record.loops) return {record.loops - 1, 1.0, true};
+    // The tolerance of the world's waits: a tween ends no later than a wait of its duration.
+    constexpr double kEndTolerance = 1e-6;
+    if (record.loops >= 0 && time + kEndTolerance >= loopDuration * record.loops)
+        return {record.loops - 1, 1.0, true};
     double whole = std::floor(time / loopDuration);
     int loop = whole >= static_cast<double>(INT_MAX - 1) ? INT_MAX - 1 : static_cast<int>(whole);
     return {loop, std::clamp((time - whole * loopDuration) / loopDuration, 0.0, 1.0), false};
@@ -166,7 +169,7 @@ bool PlaysForward(const TweenRecord& record, int loop)
 
 TweenManager::TweenManager(World& world) : world_(world), serial_(nextSerial++)
 {
-    systemId_ = world_.AddSystem(FramePhase::LateUpdate, [this] { Update(); });
+    systemId_ = world_.AddSystem(FramePhase::Tweens, [this] { Update(); });
     Reserve(kInitialPool);
 }
 

@@ -17,8 +17,10 @@ struct TweenRecord;
 }
 
 // The world's tween engine: owns every tween and sequence in a pool of records and advances them
-// once per frame on FramePhase::LateUpdate (after the behaviours' LateUpdate), each by the frame's
-// Time::deltaTime() or, when unscaled, Time::unscaledDeltaTime(), as read when the update begins.
+// once per frame on FramePhase::Tweens (after Update, before the routines resume), each by the
+// frame's Time::deltaTime() or, when unscaled, Time::unscaledDeltaTime(), as read when the update
+// begins. So a tween of duration d started anywhere in a frame has reached its end when a wait of d
+// seconds started in that same frame ends.
 //
 // Callbacks (OnComplete, OnUpdate, sequence callbacks, delayed calls) run inside that update, on the
 // main thread. They may create and kill tweens, change the time scale and deactivate or destroy

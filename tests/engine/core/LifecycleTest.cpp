@@ -175,6 +175,51 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime)
     EXPECT_EQ(fixedCount(), 5);
 }
 
+TEST_F(LifecycleTest, FixedClockStaysLevelWithGameTimeAfterSlowFrames)
+{
+    // Stamps the time each fixed step sees.
+    class Stamper : public Behaviour {
+    public:
+        void FixedUpdate() override { stamps.push_back(Time::time()); }
+        std::vector<double> stamps;
+    };
+    struct Case {
+        const char* name;
+        float timeScale;
+        std::vector<double> frames;  // real seconds per frame
+    };
+    std::vector<double> hitchThenSmooth{0.3};
+    hitchThenSmooth.insert(hitchThenSmooth.end(), 90, 1.0 / 60.0);
+    const Case cases[] = {
+        {"one 0.3 s hitch, then 60 fps", 1.f, hitchThenSmooth},
+        {"hitches in a row at double speed", 2.f, {0.3, 0.25, 0.3, 1.0 / 60.0, 0.2, 1.0 / 60.0}},
+        {"a stall longer than the frame limit", 1.f, {5.0, 1.0 / 30.0, 1.0 / 30.0}},
+        {"slow frames while paused, then play", 0.f, {0.3, 0.3}},
+    };
+    const double step = Time::fixedDeltaTime();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessWorld local;
+        auto& stamper = local.Create("Host").AddComponent<Stamper>();
+        local.Step(3);
+        Time::SetTimeScale(c.timeScale);
+        for (double dt : c.frames) {
+            stamper.stamps.clear();
+            local.Step(1, dt);
+            const double gap = Time::time() - Time::fixedTime();
+            EXPECT_GE(gap, -1e-6) << "after a frame of " << dt << " s";
+            EXPECT_LT(gap, step + 1e-6) << "after a frame of " << dt << " s";
+            EXPECT_LE(stamper.stamps.size(), 5u);
+            if (c.timeScale == 0.f) EXPECT_TRUE(stamper.stamps.empty());
+            for (size_t i = 1; i < stamper.stamps.size(); ++i)
+                EXPECT_NEAR(stamper.stamps[i] - stamper.stamps[i - 1], step, 1e-6);
+        }
+        Time::SetTimeScale(1.f);
+        local.Step(10);
+        EXPECT_LT(Time::time() - Time::fixedTime(), step + 1e-6);
+    }
+}
+
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndEndsOnlyThatCall)
 {
     class Thrower : public Behaviour {

@@ -61,6 +61,51 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues)
     EXPECT_TRUE(headless.log().Contains("own descendant"));
 }
 
+TEST_F(TransformTest, HooksOfAMoveSeeTheKeptWorldPoseAndKeepWhatTheySet)
+{
+    // Notes the world position its hook sees, then moves the object up by one.
+    class Lifter : public Behaviour {
+    public:
+        void OnEnable() override { Lift(); }
+        void OnDisable() override { Lift(); }
+        void Lift()
+        {
+            seen = transform().position();
+            transform().SetPosition(seen + Vector3(0.f, 1.f, 0.f));
+            ++calls;
+        }
+        Vector3 seen{0.f};
+        int calls = 0;
+    };
+    struct Case {
+        const char* name;
+        bool fromActive;  // the old parent's state; the new parent has the other
+    };
+    for (const Case c : {Case{"activated by the move", false}, Case{"deactivated by the move", true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject& from = headless.Create("From");
+        GameObject& to = headless.Create("To");
+        from.transform().SetPosition({10.f, 0.f, 0.f});
+        to.transform().SetPosition({-4.f, 2.f, 0.f});
+        to.transform().SetEulerAngles({0.f, 90.f, 0.f});
+        GameObject& mover = headless.Create("Mover", &from.transform());
+        mover.transform().SetLocalPosition({1.f, 0.f, 0.f});
+        from.SetActive(c.fromActive);
+        to.SetActive(!c.fromActive);
+        auto& lifter = mover.AddComponent<Lifter>();
+        lifter.calls = 0;
+        mover.transform().SetPosition({11.f, 0.f, 0.f});
+
+        mover.transform().SetParent(&to.transform(), true);
+        EXPECT_EQ(lifter.calls, 1);
+        ExpectNear(lifter.seen, {11.f, 0.f, 0.f});
+        ExpectNear(mover.transform().position(), {11.f, 1.f, 0.f});
+        Object::Destroy(&from);
+        Object::Destroy(&to);
+        headless.Step();
+    }
+}
+
 TEST_F(TransformTest, ChildOrderAndLookUpByNameAndPath)
 {
     Transform& second = headless.Create("Second", &parent).transform();

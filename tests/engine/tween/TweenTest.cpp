@@ -371,3 +371,68 @@ TEST_F(TweenTest, CompletingAnEndlessLoopLandsOnTheLoopEnd)
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(tween.IsActive());
 }
+
+TEST_F(TweenTest, AWaitOfATweensDurationEndsWithTheTweenAtItsEnd)
+{
+    // Starts a tween, waits its duration, then notes how far the tween got, from one phase of the frame.
+    enum class Phase { Start, Update, Routine, LateUpdate, EndOfFrame };
+    class Starter : public Behaviour {
+    public:
+        void Start() override { Begin(Phase::Start); }
+        void Update() override { Begin(Phase::Update); }
+        void LateUpdate() override { Begin(Phase::LateUpdate); }
+        void Begin(Phase now)
+        {
+            if (done || begun) return;
+            if (phase == now) {
+                begun = true;
+                StartCoroutine(TweenThenWait(false));
+            } else if ((phase == Phase::Routine || phase == Phase::EndOfFrame) && now == Phase::Update) {
+                begun = true;
+                StartCoroutine(TweenThenWait(true));
+            }
+        }
+        Routine TweenThenWait(bool deferred)
+        {
+            if (deferred) co_await (phase == Phase::Routine ? NextFrame() : EndOfFrame());
+            Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.f, duration)
+                .SetEase(Ease::Linear);
+            co_await WaitForSeconds(duration);
+            reached = value;
+            done = true;
+        }
+        Phase phase = Phase::Start;
+        float duration = 0.f;
+        float value = 0.f;
+        float reached = -1.f;
+        bool begun = false;
+        bool done = false;
+    };
+    struct Case {
+        const char* name;
+        Phase phase;
+        float duration;
+        double frame;
+    };
+    const Case cases[] = {
+        {"from Start", Phase::Start, 0.05f, 1.0 / 60.0},
+        {"from Update", Phase::Update, 0.05f, 1.0 / 60.0},
+        {"from a routine after a frame", Phase::Routine, 0.05f, 1.0 / 60.0},
+        {"from LateUpdate", Phase::LateUpdate, 0.05f, 1.0 / 60.0},
+        {"from a routine after the end of the frame", Phase::EndOfFrame, 0.05f, 1.0 / 60.0},
+        {"at the end of the frame, at 30 fps", Phase::EndOfFrame, 0.1f, 1.0 / 30.0},
+        {"at the end of the frame, uneven length", Phase::EndOfFrame, 0.07f, 1.0 / 60.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& host = headless.Create("Starter");
+        auto& starter = host.AddComponent<Starter>();
+        starter.phase = c.phase;
+        starter.duration = c.duration;
+        for (int frame = 0; frame < 60 && !starter.done; ++frame) headless.Step(1, c.frame);
+        ASSERT_TRUE(starter.done);
+        EXPECT_FLOAT_EQ(starter.reached, 1.f);
+        Object::Destroy(&host);
+        headless.Step();
+    }
+}

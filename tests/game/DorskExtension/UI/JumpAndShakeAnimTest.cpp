@@ -109,3 +109,28 @@ TEST_F(JumpAndShakeAnimTest, DestroyingTheIconEndsItsRoutineOnTheHost)
     EXPECT_EQ(headless.world().routineCount(), withEffect - 1);
     EXPECT_TRUE(headless.log().errors().empty());
 }
+
+TEST_F(JumpAndShakeAnimTest, EverySwingOfTheShakeReachesItsFullAngle)
+{
+    // Each swing starts after an end-of-frame wait or right after the previous one's wait; the swing
+    // must be at its end when that wait is over, or the shake never reaches its angle.
+    JumpAndShakeAnim& anim = Icon();
+    headless.StepSeconds(0.41);  // stretched and jumped; the shake is about to start
+    std::vector<float> turns;    // the angle at each change of direction
+    float previous = Z(anim);
+    float direction = 0.f;
+    for (int i = 0; i < 60; ++i) {
+        headless.Step();
+        const float z = Z(anim);
+        const float now = z > previous + 1e-3f ? 1.f : (z < previous - 1e-3f ? -1.f : 0.f);
+        if (now != 0.f && direction != 0.f && now != direction) turns.push_back(previous);
+        if (now != 0.f) direction = now;
+        previous = z;
+    }
+    ASSERT_GE(turns.size(), 7u);  // -15, +15, -15, +15, -15, +15, -15, then back to 0
+    for (size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(turns[i], i % 2 ? 15.f : -15.f, 0.01f);
+    }
+    EXPECT_NEAR(Z(anim), 0.f, 0.01f);
+}
