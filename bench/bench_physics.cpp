@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -21,6 +22,13 @@ namespace {
 using engine::GameObject;
 using engine::Physics;
 using engine::Vector3;
+
+// Allocations per iteration since `before`, as a counter of the run.
+void ReportAllocations(benchmark::State& state, size_t before)
+{
+    state.counters["allocations_per_step"] =
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(state.iterations());
+}
 
 constexpr int kObstacle = 8;
 constexpr int kHider = 6;
@@ -165,7 +173,7 @@ void BM_FixedStep30Colliders(benchmark::State& state)
     for (int i = 0; i < 2; ++i) scene.Box({float(i), 3, 0}, {1, 1, 1}, 0).AddComponent<engine::Rigidbody>();
     for (int i = 0; i < 2; ++i) scene.Box({spot(scene.rng()), 1, spot(scene.rng())}, {2, 2, 2}, 9, true);
     float t = 0;
-    for (auto _ : state) {
+    auto step = [&] {
         t += 0.02f;
         for (size_t i = 0; i < agents.size(); ++i) {
             Vector3 p = agents[i]->transform().position();
@@ -173,7 +181,11 @@ void BM_FixedStep30Colliders(benchmark::State& state)
                 {p.x + 0.05f * std::sin(t + float(i)), 0, p.z + 0.05f * std::cos(t)});
         }
         scene.physics().Step(0.02f);
-    }
+    };
+    for (int i = 0; i < 10; ++i) step();  // warm: buffers at their working size
+    const size_t before = bench::allocations.load();
+    for (auto _ : state) step();
+    ReportAllocations(state, before);
 }
 BENCHMARK(BM_FixedStep30Colliders)->Unit(benchmark::kMicrosecond);
 
@@ -187,7 +199,7 @@ void BM_FixedStep30Agents30Colliders(benchmark::State& state)
     std::vector<GameObject*> agents;
     for (int i = 0; i < 30; ++i) agents.push_back(&scene.Agent({spot(scene.rng()), 0, spot(scene.rng())}));
     float t = 0;
-    for (auto _ : state) {
+    auto step = [&] {
         t += 0.02f;
         for (size_t i = 0; i < agents.size(); ++i) {
             Vector3 p = agents[i]->transform().position();
@@ -195,8 +207,38 @@ void BM_FixedStep30Agents30Colliders(benchmark::State& state)
                 {p.x + 0.05f * std::sin(t + float(i)), 0, p.z + 0.05f * std::cos(t)});
         }
         scene.physics().Step(0.02f);
-    }
+    };
+    for (int i = 0; i < 10; ++i) step();  // warm: buffers at their working size
+    const size_t before = bench::allocations.load();
+    for (auto _ : state) step();
+    ReportAllocations(state, before);
 }
 BENCHMARK(BM_FixedStep30Agents30Colliders)->Unit(benchmark::kMicrosecond);
+
+// Six walking agents that stay inside two large triggers: overlaps that persist from step to step.
+void BM_FixedStepAgentsInTriggers(benchmark::State& state)
+{
+    Scene scene;
+    scene.Box({0, -0.5f, 0}, {40, 1, 40});
+    scene.Box({-5, 1, 0}, {8, 4, 8}, 9, true);
+    scene.Box({5, 1, 0}, {8, 4, 8}, 9, true);
+    std::vector<GameObject*> agents;
+    for (int i = 0; i < kHider; ++i)
+        agents.push_back(&scene.Agent({i < 3 ? -5.f : 5.f, 0, float(i % 3) - 1.f}));
+    float t = 0;
+    auto step = [&] {
+        t += 0.02f;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            Vector3 p = agents[i]->transform().position();
+            agents[i]->transform().SetPosition({p.x + 0.01f * std::sin(t + float(i)), 0, p.z});
+        }
+        scene.physics().Step(0.02f);
+    };
+    for (int i = 0; i < 10; ++i) step();
+    const size_t before = bench::allocations.load();
+    for (auto _ : state) step();
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_FixedStepAgentsInTriggers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -332,11 +332,11 @@ struct PhysicsWorld::Impl {
         entry.shape.reset();
         if (forgetPairs) {
             // Leaving the world ends every overlap, so coming back inside fires again.
-            for (auto it = inside.begin(); it != inside.end();) {
-                auto lo = static_cast<int>(*it >> 32);
-                auto hi = static_cast<int>(*it & 0xffffffffu);
-                it = (lo == entry.id || hi == entry.id) ? inside.erase(it) : std::next(it);
-            }
+            std::erase_if(inside, [&](uint64_t key) {
+                auto lo = static_cast<int>(key >> 32);
+                auto hi = static_cast<int>(key & 0xffffffffu);
+                return lo == entry.id || hi == entry.id;
+            });
         }
     }
 
@@ -426,7 +426,11 @@ struct PhysicsWorld::Impl {
 
     // Collects every collider a sweep from..to meets, nearest first, for trigger entries.
     struct SweepAll : btCollisionWorld::ConvexResultCallback {
-        SweepAll(const Impl& i, const ColliderEntry& s) : impl(i), self(s) {}
+        SweepAll(const Impl& i, const ColliderEntry& s, std::vector<std::pair<float, ColliderEntry*>>& h)
+            : impl(i), self(s), hits(h)
+        {
+            hits.clear();
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override
         {
             ColliderEntry* other = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
@@ -439,7 +443,7 @@ struct PhysicsWorld::Impl {
         }
         const Impl& impl;
         const ColliderEntry& self;
-        std::vector<std::pair<float, ColliderEntry*>> hits;
+        std::vector<std::pair<float, ColliderEntry*>>& hits;
     };
 
     // A body that moved more than its thickness may have crossed triggers (or, being a trigger itself,
@@ -455,7 +459,7 @@ struct PhysicsWorld::Impl {
             // The body's own shape, so a long arrow stops with its tip at the wall, not its middle.
             auto* shape = static_cast<btConvexShape*>(entry->shape.get());
             btTransform from(now.getRotation(), entry->previousOrigin);
-            SweepAll sweep(*this, *entry);
+            SweepAll sweep(*this, *entry, sweepHits);
             dynamics->convexSweepTest(shape, from, now, sweep, 0.f);
             if (sweep.hits.empty()) continue;
             std::sort(sweep.hits.begin(), sweep.hits.end(),
@@ -463,7 +467,7 @@ struct PhysicsWorld::Impl {
             float stop = 1.f;
             if (entry->trigger) {
                 for (const auto& [fraction, other] : sweep.hits) {
-                    if (!other->trigger && !inside.count(PairKey(entry->id, other->id))) {
+                    if (!other->trigger && !IsInside(PairKey(entry->id, other->id))) {
                         stop = fraction;
                         break;
                     }
@@ -529,7 +533,9 @@ struct PhysicsWorld::Impl {
         }
         dynamics->stepSimulation(dt, 0, dt);
 
-        std::vector<uint64_t> current;
+        // Buffers kept between steps: a steady set of overlaps allocates nothing.
+        std::vector<uint64_t>& current = stepPairs;
+        current.clear();
         SweepFastBodies(current);
         WriteBack();
         SyncAll();  // colliders that ride on the bodies just written back
@@ -539,32 +545,46 @@ struct PhysicsWorld::Impl {
 
         std::sort(current.begin(), current.end());
         current.erase(std::unique(current.begin(), current.end()), current.end());
-        std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;
+        entered.clear();
         for (uint64_t key : current) {
-            if (inside.count(key)) continue;
+            if (IsInside(key)) continue;
             auto a = byId.find(static_cast<int>(key >> 32));
             auto b = byId.find(static_cast<int>(key & 0xffffffffu));
             if (a == byId.end() || b == byId.end()) continue;
             entered.emplace_back(a->second->collider, b->second->collider);
         }
-        inside = std::unordered_set<uint64_t>(current.begin(), current.end());
-        // Game code runs only from here on: it may move, enable, disable or destroy anything.
-        for (auto& [a, b] : entered) {
+        inside.swap(current);
+        // Game code runs only from here on: it may move, enable, disable or destroy anything, even
+        // step again, so the list of entries is walked from a copy only when there is one.
+        if (entered.empty()) return;
+        std::vector<std::pair<Ref<Collider>, Ref<Collider>>> nested;
+        auto& walk = deliveringDepth == 0 ? delivering : nested;
+        walk.swap(entered);
+        ++deliveringDepth;
+        for (auto& [a, b] : walk) {
             if (!a || !b || !a->entry_ || !b->entry_) continue;
             Deliver(*a, *b);
             if (a && b) Deliver(*b, *a);
         }
+        --deliveringDepth;
+        walk.clear();
     }
 
-    static void Deliver(Collider& to, Collider& other)
+    bool IsInside(uint64_t key) const { return std::binary_search(inside.begin(), inside.end(), key); }
+
+    void Deliver(Collider& to, Collider& other)
     {
-        std::vector<Ref<Behaviour>> receivers;
+        // Receivers are appended to a shared buffer and walked by index, so a hook that delivers
+        // again (by stepping) only adds its own after them.
+        const size_t first = receivers.size();
         for (const auto& component : to.gameObject().components()) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
                 receivers.emplace_back(behaviour);
         }
+        const size_t end = receivers.size();
         Ref<Collider> otherRef(&other);
-        for (auto& receiver : receivers) {
+        for (size_t i = first; i < end; ++i) {
+            Behaviour* receiver = receivers[i].Get();
             if (!receiver || !otherRef || !receiver->isActiveAndEnabled()) continue;
             try {
                 receiver->OnTriggerEnter(other);
@@ -574,6 +594,7 @@ struct PhysicsWorld::Impl {
                 Log::Error("Exception in OnTriggerEnter");
             }
         }
+        receivers.resize(first);
     }
 
     // --- queries ---
@@ -601,7 +622,13 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::vector<std::unique_ptr<ColliderEntry>> entries;
     std::unordered_map<int, ColliderEntry*> byId;
-    std::unordered_set<uint64_t> inside;  // trigger pairs overlapping at the end of the last step
+    std::vector<uint64_t> inside;  // trigger pairs overlapping at the end of the last step, sorted
+    std::vector<uint64_t> stepPairs;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entered;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> delivering;
+    int deliveringDepth = 0;
+    std::vector<Ref<Behaviour>> receivers;
+    std::vector<std::pair<float, ColliderEntry*>> sweepHits;
     int systemId = 0;
 };
 
