@@ -23,12 +23,16 @@ public:
         return instance;
     }
 
-    void OnDestroy() override
+    // The base's alone: derived classes put their work in SetUp() and TearDown().
+    void Awake() final { SetUp(); }
+    void OnDestroy() final
     {
+        TearDown();
         if (instance == this) instance = nullptr;
     }
 
     virtual void SetUp() {}
+    virtual void TearDown() {}
 
 protected:
     static inline T* instance = nullptr;

@@ -7,26 +7,29 @@
 namespace DorskExtension::Common {
 
 // A manager reachable from anywhere through Ins(). The newest instance to be created takes over;
-// destroying an instance that is no longer registered changes nothing. Derived classes put their
-// start-up work in SetUp(); if they override Awake or OnDestroy they call the base.
+// destroying an instance that is no longer registered changes nothing. Awake and OnDestroy are the
+// base's alone: derived classes put their start-up work in SetUp() (Ins() is already this one) and
+// their last work in TearDown() (Ins() still is).
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
     static T* Ins() { return instance; }
 
-    void Awake() override
+    void Awake() final
     {
         instance = static_cast<T*>(this);
         if (needDontDestroy) gameObject().world().DontDestroyOnLoad(gameObject());
         SetUp();
     }
 
-    void OnDestroy() override
+    void OnDestroy() final
     {
+        TearDown();
         if (instance == this) instance = nullptr;
     }
 
     virtual void SetUp() {}
+    virtual void TearDown() {}
 
     // Keep the object when level scenes are unloaded (a scene setting).
     bool needDontDestroy = false;

@@ -13,6 +13,7 @@ namespace DorskExtension::GUI {
 void BaseGUI::Awake()
 {
     SetUp();
+    OnCreated();
 }
 
 void BaseGUI::SetCanvasCamera(engine::Camera* camera)
@@ -37,11 +38,11 @@ engine::ui::CanvasGroup& BaseGUI::canvasGroup()
 
 void BaseGUI::Open(const GUIParams* initParams, GUIAction finish)
 {
-    (void)initParams;
     if (isOpenning) return;
     isOpenning = true;
     canvasGroup().SetInteractable(true);
     if (GUIController* controller = owner_.Get()) controller->OnScreenOpened(*this);
+    OnOpen(initParams);
 
     if (Animation::GUIAnim* animation = anim.Get()) {
         gameObject().SetActive(true);
@@ -64,6 +65,7 @@ void BaseGUI::Close(GUIAction finish)
     isOpenning = false;
     // Still drawn while it slides out, but no tap may act on a screen that is going away.
     canvasGroup().SetInteractable(false);
+    OnClose();
 
     if (Animation::GUIAnim* animation = anim.Get()) {
         isAnimating = true;

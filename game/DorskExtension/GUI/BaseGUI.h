@@ -33,22 +33,22 @@ class GUIController;
 // A closing screen keeps drawing while it slides out, but the CanvasGroup on its root turns every
 // control in it non-interactable: a tap on it does nothing and does not reach what lies beneath.
 //
-// Overrides of Open and Close call the base and add their work before or after it. Screens bind
-// their buttons in SetUp (calling the base first), which runs once, when the screen is created.
+// Open, Close and Awake are the base's alone; screens add their work in the hooks: SetUp (bind the
+// buttons; once, when the screen is created), OnOpen (fill the screen from its parameters) and
+// OnClose.
 class BaseGUI : public engine::Behaviour {
 public:
-    // Sets isOpenning = false (always, also on a screen that is not open). With an anim: isAnimating
-    // until the slide-out ends, then the object is deactivated, then finish runs. Without: finish
-    // runs first, then the object is deactivated.
-    virtual void Close(GUIAction finish);
-    // Ignored (finish never runs) while isOpenning. Otherwise with an anim: the object is activated,
-    // isAnimating until the slide-in ends, then finish runs. Without: finish runs first, then the
-    // object is activated. initParams may be null; its layout belongs to each screen.
-    virtual void Open(const GUIParams* initParams, GUIAction finish);
-    // The creation hook: calls SetUp.
-    void Awake() override;
-    // Empty in the base.
-    virtual void SetUp() {}
+    // Sets isOpenning = false (always, also on a screen that is not open), runs OnClose. With an
+    // anim: isAnimating until the slide-out ends, then the object is deactivated, then finish runs.
+    // Without: finish runs first, then the object is deactivated.
+    void Close(GUIAction finish);
+    // Ignored (finish never runs, nor OnOpen) while isOpenning. Otherwise OnOpen(initParams) runs,
+    // then with an anim: the object is activated, isAnimating until the slide-in ends, then finish
+    // runs. Without: finish runs first, then the object is activated. initParams may be null; its
+    // layout belongs to each screen.
+    void Open(const GUIParams* initParams, GUIAction finish);
+    // The creation step: SetUp, then the registration of a screen singleton.
+    void Awake() final;
 
     // The Canvas on the screen's own object, found on first use; null when there is none.
     engine::ui::Canvas* MainCanvas();
@@ -70,6 +70,16 @@ public:
     bool isAnimating = false;
     // True from an accepted Open until the next Close.
     bool isOpenning = false;
+
+protected:
+    // Once, when the screen is created. Empty in the base.
+    virtual void SetUp() {}
+    // An accepted open, before the screen shows (it may still be inactive). Empty in the base.
+    virtual void OnOpen(const GUIParams* initParams) { (void)initParams; }
+    // A close, before the screen goes. Empty in the base.
+    virtual void OnClose() {}
+    // For BaseGUISingleton: after SetUp.
+    virtual void OnCreated() {}
 
 private:
     friend class GUIController;

@@ -14,22 +14,24 @@ class BaseGUISingleton : public BaseGUI {
 public:
     static T* Ins() { return instance; }
 
-    void Awake() override
+    // The base's alone; screens add their last work in TearDown() (Ins() is still this one).
+    void OnDestroy() final
     {
-        BaseGUI::Awake();
-        instance = static_cast<T*>(this);
-        if (needDontDestroy) gameObject().world().DontDestroyOnLoad(gameObject());
-    }
-
-    void OnDestroy() override
-    {
+        TearDown();
         if (instance == this) instance = nullptr;
     }
+    virtual void TearDown() {}
 
     // Template setting.
     bool needDontDestroy = false;
 
 protected:
+    void OnCreated() final
+    {
+        instance = static_cast<T*>(this);
+        if (needDontDestroy) gameObject().world().DontDestroyOnLoad(gameObject());
+    }
+
     static inline T* instance = nullptr;
 };
 
