@@ -235,12 +235,14 @@ protected:
         std::ofstream(path) << text;
     }
 
-    std::string LoadError()
+    // The error that stopped the load; the log must hold the expected text as well.
+    std::string LoadError(const std::string& expected)
     {
         tavrin::test::HeadlessWorld world;
         auto& data = content::AddDataManager(world.Create("DataManager"), dir.path() / "content");
         world.StepUntil([&] { return data.IsDataLoaded() || !data.LoadError().empty(); }, 120);
         EXPECT_FALSE(data.IsDataLoaded());
+        EXPECT_TRUE(world.log().Contains(expected)) << "the log names the file and field too";
         return data.LoadError();
     }
 
@@ -273,7 +275,7 @@ TEST_F(BrokenContentTest, EachBadFileStopsLoadingNamingFileRecordAndField)
         SCOPED_TRACE(c.file);
         FreshCopy();
         Replace(c.file, c.from, c.to);
-        const std::string error = LoadError();
+        const std::string error = LoadError(c.message);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }

@@ -1,5 +1,6 @@
 #include "support/HeadlessWorld.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -42,23 +43,50 @@ LogCapture::LogCapture(bool echo) : echo_(echo)
 LogCapture::~LogCapture()
 {
     engine::Log::SetSink(std::move(previous_));
+    CheckErrors();
+}
+
+void LogCapture::CheckErrors() const
+{
+    if (allowErrors_) return;
+    for (const auto& line : lines_) {
+        if (line.level == engine::LogLevel::Error && !line.expected)
+            ADD_FAILURE() << "an error was logged that the test did not expect: " << line.text;
+    }
+}
+
+void LogCapture::Clear()
+{
+    CheckErrors();
+    lines_.clear();
+}
+
+const std::vector<LogCapture::Line>& LogCapture::lines() const
+{
+    for (const auto& line : lines_) line.expected = true;
+    return lines_;
 }
 
 std::vector<std::string> LogCapture::Texts(engine::LogLevel level) const
 {
     std::vector<std::string> texts;
     for (const auto& line : lines_) {
-        if (line.level == level) texts.push_back(line.text);
+        if (line.level != level) continue;
+        line.expected = true;
+        texts.push_back(line.text);
     }
     return texts;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const
 {
+    bool found = false;
     for (const auto& line : lines_) {
-        if (line.text.find(fragment) != std::string::npos) return true;
+        if (line.text.find(fragment) == std::string::npos) continue;
+        line.expected = true;
+        found = true;
     }
-    return false;
+    return found;
 }
 
 HeadlessWorld::HeadlessWorld(uint64_t seed)

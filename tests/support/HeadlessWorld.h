@@ -26,11 +26,17 @@ private:
 };
 
 // Captures every log line while alive and restores the previous sink afterwards.
+//
+// An error line the test did not expect fails the test when the capture ends (or is cleared). A
+// test expects an error by reading it: Contains marks the lines it matches, and errors(), Texts,
+// Count and lines() mark every error line they return. AllowErrors is for tests that provoke errors
+// on purpose without caring about their text (malformed input fed in bulk).
 class LogCapture {
 public:
     struct Line {
         engine::LogLevel level;
         std::string text;
+        mutable bool expected = false;
     };
 
     // Lines still go to standard error when echo is set.
@@ -39,17 +45,22 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& lines() const { return lines_; }
+    const std::vector<Line>& lines() const;
     std::vector<std::string> Texts(engine::LogLevel level) const;
     std::vector<std::string> errors() const { return Texts(engine::LogLevel::Error); }
     bool Contains(std::string_view fragment) const;
     size_t Count(engine::LogLevel level) const { return Texts(level).size(); }
-    void Clear() { lines_.clear(); }
+    // Drops the lines so far; unexpected errors among them fail the test now.
+    void Clear();
+    void AllowErrors() { allowErrors_ = true; }
 
 private:
+    void CheckErrors() const;
+
     std::vector<Line> lines_;
     engine::Log::Sink previous_;
     bool echo_;
+    bool allowErrors_ = false;
 };
 
 // A world on a stepped clock with a seeded random source, a fresh preference store in a temporary

@@ -329,6 +329,7 @@ TEST_F(AnimatorTest, EveryReceiverOnTheObjectHearsEvenIfOneThrows)
     headless.Step(2, 0.3);
     EXPECT_EQ(second.Names(), (std::vector<std::string>{"Hit", "EndAttack"}));
     EXPECT_TRUE(other.heard.empty());
+    EXPECT_TRUE(headless.log().Contains("event 'EndAttack' on 'Model': broken receiver"));
 }
 
 TEST_F(AnimatorTest, ReceiverThatChangesTheStateEndsTheStep)

@@ -363,7 +363,11 @@ TEST_F(PlayerPrefsTest, MovingAsideNeverOverwritesAnEarlierCopy)
     const std::vector<fs::path> moved = MovedAside();
     ASSERT_EQ(moved.size(), 3u);
     int found = 0;
-    for (const fs::path& path : moved) found += ReadBytes(path) == "not a database either";
+    for (const fs::path& path : moved) {
+        if (ReadBytes(path) != "not a database either") continue;
+        ++found;
+        EXPECT_TRUE(log_.Contains("moved it to '" + path.string() + "'"));  // the new name, not a decoy's
+    }
     EXPECT_EQ(found, 1);
 }
 

@@ -223,6 +223,8 @@ TEST_F(CatalogueLoaderTest, RegisteredAssetKeepsTheReasonItIsMissing)
     EXPECT_EQ(Resources::Load<ListShopDataTavrin>("Data/TListSkin"), nullptr);
     EXPECT_EQ(DataAssets::LastError("Data/TListSkin"),
               file.string() + ": not valid JSON at line 1, column 150");
+    EXPECT_EQ(log.errors(),
+              std::vector<std::string>{file.string() + ": not valid JSON at line 1, column 150"});
     // Fixed on disk and registered again: the reason goes with it.
     Write("TListSkin.json", R"({"Type": "Skin", "datas": [)" + Skin("A") + "]}");
     DataAssets::RegisterJson<ListShopDataTavrin>("Data/TListSkin", file);
