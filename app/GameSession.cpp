@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <random>
 
+#include "content/DataCatalogues.h"
 #include "content/MainScene.h"
 #include "content/Playground.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/UiRenderer.h"
 #include "game/Scripts/Combat/RangedAttackerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 
@@ -20,6 +22,8 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
         std::fprintf(stderr, "[%s] %.*s\n", engine::ToString(level).data(), static_cast<int>(text.size()),
                      text.data());
     });
+    if (auto fonts = content::InstalledFontDirectory(content::ContentDirectory()))
+        engine::UiRenderer::SetFontDirectory(*fonts);
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::filesystem::path dataDir =
         options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();

@@ -110,7 +110,25 @@ fs::path ContentDirectory()
 {
     const char* overridden = std::getenv("TAVRIN_CONTENT_DIR");
     if (overridden != nullptr && *overridden != '\0') return fs::path(overridden);
-    return fs::path(TAVRIN_CONTENT_DIR);
+    // Found from the executable, so an installed tree can be moved: <prefix>/bin/tavrin reads
+    // <prefix>/share/tavrin/content; a build folder holds a content link (and its tests sit one below).
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::path("content");
+    fs::path dir = executable.parent_path();
+    for (int up = 0; up < 2; ++up, dir = dir.parent_path()) {
+        for (const fs::path& candidate : {dir / "share" / "tavrin" / "content", dir / "content"})
+            if (fs::is_directory(candidate / "levels", error)) return candidate;
+    }
+    return executable.parent_path() / "content";
+}
+
+std::optional<fs::path> InstalledFontDirectory(const fs::path& contentDir)
+{
+    std::error_code error;
+    fs::path fonts = contentDir.parent_path() / "fonts";
+    if (fs::is_regular_file(fonts / "DejaVuSans.ttf", error)) return fonts;
+    return std::nullopt;
 }
 
 bool RegisterDataCatalogues(const fs::path& contentDir, std::string* error)

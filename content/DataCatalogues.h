@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class DataManagerTavrin;
@@ -12,8 +13,12 @@ class GameObject;
 namespace content {
 
 // The content folder: $TAVRIN_CONTENT_DIR when set (tests and tools point it at another copy),
-// otherwise the source tree's content/.
+// otherwise found beside the executable: <prefix>/share/tavrin/content for an installed game, the
+// build folder's link to the source tree's content/ for a build.
 std::filesystem::path ContentDirectory();
+// The fonts an installed game carries beside its content (<prefix>/share/tavrin/fonts); none in a build,
+// which reads the system's.
+std::optional<std::filesystem::path> InstalledFontDirectory(const std::filesystem::path& contentDir);
 
 // Registers, for the content folder, the art placeholders, the level scenes and every catalogue as an
 // engine::Resources asset read from its JSON file on first load:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -26,7 +27,11 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+std::filesystem::path& FontDirectory()
+{
+    static std::filesystem::path directory = "/usr/share/fonts/truetype/dejavu";
+    return directory;
+}
 constexpr float kBakePixels = 48.f;  // glyphs are baked once at this em size and scaled
 constexpr int kAtlasSize = 2048;
 constexpr float kPi = 3.14159265358979f;
@@ -207,11 +212,11 @@ struct UiRenderer::Impl {
     Font* GetFont(bool wantBold)
     {
         if (wantBold) {
-            if (!boldTried) bold.Load(std::string(kFontDir) + "DejaVuSans-Bold.ttf");
+            if (!boldTried) bold.Load((FontDirectory() / "DejaVuSans-Bold.ttf").string());
             boldTried = true;
             if (bold.ok) return &bold;
         }
-        if (!regularTried) regular.Load(std::string(kFontDir) + "DejaVuSans.ttf");
+        if (!regularTried) regular.Load((FontDirectory() / "DejaVuSans.ttf").string());
         regularTried = true;
         return regular.ok ? &regular : nullptr;
     }
@@ -399,6 +404,11 @@ void UiRenderer::Build(World& world, std::vector<UiBatch>& out, int targetWidth,
             draw(Vector2(0.f), color);
         }
     }
+}
+
+void UiRenderer::SetFontDirectory(const std::filesystem::path& directory)
+{
+    FontDirectory() = directory;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@ class World;
 //   name found nowhere draws a plain rectangle) in drawRect(), tinted by finalColor(); Filled images
 //   draw fillAmount of the picture (horizontal, vertical, or a radial 360 sweep, exact at any amount);
 //   Sliced images draw as Simple.
-// - Text: DejaVu Sans (Bold for bold styles) from /usr/share/fonts/truetype/dejavu, fontSize in canvas
+// - Text: DejaVu Sans (Bold for bold styles) from the font folder (SetFontDirectory; by default the
+//   system's /usr/share/fonts/truetype/dejavu), fontSize in canvas
 //   units per em, word-wrapped to the rectangle, aligned as asked, bestFit honoured; characters the
 //   font lacks are skipped.
 // - Outline: the graphic drawn four times at (+-x, +-y) effectDistance in its colour, behind it.
@@ -29,6 +31,10 @@ public:
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are read from, for every renderer made after the call
+    // (an installed game carries its own copies).
+    static void SetFontDirectory(const std::filesystem::path& directory);
 
     void RegisterSprite(const std::string& name, SpriteRef sprite);
     // Canvases lay out in Screen pixels; a target of another size gets the picture scaled to fit.
