@@ -24,7 +24,8 @@ int RunHeadless(const Options& options)
         session.world().RunFrame();
         ++frames;
         if (std::string failure = session.DataFailure(); !failure.empty()) {
-            std::fprintf(stderr, "tavrin: stopping, the game data did not load: %s\n", failure.c_str());
+            // The error itself is already in the log, once.
+            std::fprintf(stderr, "tavrin: stopping, the game data did not load (the error above)\n");
             failed = true;
             break;
         }

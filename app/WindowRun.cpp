@@ -30,7 +30,8 @@ int RunWindow(const Options& options)
         window->Present();
         ++frames;
         if (std::string failure = session.DataFailure(); !failure.empty()) {
-            std::fprintf(stderr, "tavrin: stopping, the game data did not load: %s\n", failure.c_str());
+            // The error itself is already in the log, once.
+            std::fprintf(stderr, "tavrin: stopping, the game data did not load (the error above)\n");
             status = 1;
             break;
         }

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/JsonFile.h"
 #include "game/Scripts/Data/CharacterDataTavrin.h"
 #include "game/Scripts/Data/DataAssets.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
@@ -40,12 +41,12 @@ void ReadNames(DataRecordReader& reader, const char* field, std::vector<std::str
     const nlohmann::json* names = reader.Member(field, "a list of resource names");
     if (names == nullptr) return;
     if (!names->is_array())
-        return reader.Fail(field, "a list of resource names", LevelData::JsonKind(*names));
+        return reader.Fail(field, "a list of resource names", DataRecordReader::Kind(*names));
     for (std::size_t i = 0; i < names->size(); ++i) {
         const nlohmann::json& name = (*names)[i];
         if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
             const std::string place = std::string(field) + "[" + std::to_string(i) + "]";
-            return reader.Fail(place.c_str(), "a non-empty string", LevelData::JsonKind(name));
+            return reader.Fail(place.c_str(), "a non-empty string", DataRecordReader::Kind(name));
         }
         out.push_back(name.get<std::string>());
     }
@@ -54,16 +55,8 @@ void ReadNames(DataRecordReader& reader, const char* field, std::vector<std::str
 std::optional<Settings> ReadSettings(const fs::path& contentDir, std::string* error)
 {
     const fs::path file = contentDir / "Data" / "DataManager.json";
-    std::string problem;
-    const auto root = DataRecordReader::ParseFile(file, problem);
-    if (!root) {
-        DataRecordReader::Report(file, problem, error);
-        return std::nullopt;
-    }
-    if (!root->is_object()) {
-        DataRecordReader::Report(file, "expected an object, got " + LevelData::JsonKind(*root), error);
-        return std::nullopt;
-    }
+    const auto root = DataRecordReader::ParseObjectFile(file, "an object", error);
+    if (!root) return std::nullopt;
     Settings settings;
     DataRecordReader reader(*root, "");
     reader.Bool("isHack", settings.isHack);
@@ -94,7 +87,8 @@ std::shared_ptr<ListLevelDataTavrin> LoadLevels(const std::string& asset, const 
         if (!engine::SceneManager::IsSceneRegistered(scene)) {
             std::string message;
             DataRecordReader::Report(
-                file, "Datas[" + std::to_string(i) + "].SceneName: unknown scene \"" + scene + "\"",
+                file,
+                "Datas[" + std::to_string(i) + "].SceneName: unknown scene " + engine::JsonFile::Quote(scene),
                 &message);
             DataAssets::RecordError(asset, message);
             return nullptr;

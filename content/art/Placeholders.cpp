@@ -10,7 +10,6 @@
 #include "game/Scripts/Data/DataRecordReader.h"
 #include "game/Scripts/Data/SpriteRef.h"
 #include "game/Scripts/Data/TextureRef.h"
-#include "game/Scripts/Match/LevelData.h"
 
 namespace content {
 
@@ -34,29 +33,21 @@ bool RegisterPlaceholderArt(const std::filesystem::path& contentDir, std::string
     ArtLibrary::RegisterArt();
     CharacterTemplates::RegisterTemplates();
     const std::filesystem::path file = contentDir / "art" / "placeholders.json";
-    std::string problem;
-    const auto root = DataRecordReader::ParseFile(file, problem);
-    if (!root) {
-        DataRecordReader::Report(file, problem, error);
-        return false;
-    }
-    if (!root->is_object()) {
-        DataRecordReader::Report(file, "expected an object, got " + LevelData::JsonKind(*root), error);
-        return false;
-    }
+    const auto root = DataRecordReader::ParseObjectFile(file, "an object", error);
+    if (!root) return false;
     DataRecordReader reader(*root, "");
     for (const char* group : {"sprites", "textures", "templates"}) {
         const nlohmann::json* names = reader.Member(group, "a list of names");
         if (names == nullptr) break;
         if (!names->is_array()) {
-            reader.Fail(group, "a list of names", LevelData::JsonKind(*names));
+            reader.Fail(group, "a list of names", DataRecordReader::Kind(*names));
             break;
         }
         for (std::size_t i = 0; i < names->size(); ++i) {
             const nlohmann::json& entry = (*names)[i];
             if (!entry.is_string() || entry.get_ref<const std::string&>().empty()) {
                 const std::string field = std::string(group) + "[" + std::to_string(i) + "]";
-                reader.Fail(field.c_str(), "a non-empty string", LevelData::JsonKind(entry));
+                reader.Fail(field.c_str(), "a non-empty string", DataRecordReader::Kind(entry));
                 break;
             }
             const std::string name = entry.get<std::string>();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "content/levels/LevelNavMeshCheck.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -116,6 +117,7 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     auto& surface = root.AddComponent<engine::NavMeshSurface>();
     surface.SetSettings(map.navigation);
     surface.SetSources(NavigationSources(map));
+    root.AddComponent<LevelNavMeshCheck>().map = rootName;
     return root;
 }
 
@@ -127,7 +129,9 @@ GameObject& LevelBuilder::BuildFromFile(const std::filesystem::path& file, const
         engine::Log::Error(error);
         return engine::World::Get().CreateGameObject(rootName);
     }
-    return Build(*map, rootName);
+    GameObject& root = Build(*map, rootName);
+    root.GetComponent<LevelNavMeshCheck>()->map = file.string();
+    return root;
 }
 
 std::vector<engine::NavMeshSource> LevelBuilder::NavigationSources(const LevelMap& map)

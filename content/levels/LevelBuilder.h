@@ -24,7 +24,8 @@ namespace content {
 //   CameraTargets/Overview, CameraTargets/Play   placed and rotated as authored
 // Boxes and obstacles keep their size in the object's scale, so a collider of size 1 fits. The root
 // carries a NavMeshSurface with the map's static sources and settings: it bakes when the scene's
-// objects are enabled and drops its mesh when the scene unloads.
+// objects are enabled and drops its mesh when the scene unloads. A bake that gives no mesh is logged
+// as an error naming the map (its file, or the root's name for a map built from memory).
 class LevelBuilder {
 public:
     static engine::GameObject& Build(const LevelMap& map, const std::string& rootName);

@@ -1,12 +1,12 @@
 #include "content/levels/LevelMap.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/levels/LevelPalette.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/JsonRecordReader.h"
 
 namespace content {
 
@@ -21,20 +21,21 @@ struct Problem {
     std::string text;
 };
 
-// Worded like the catalogue loaders' messages.
+using engine::JsonFile;
+using engine::JsonRecordReader;
+
+// Worded like every other data file's messages.
 std::string Kind(const json& value)
 {
-    switch (value.type()) {
-        case json::value_t::object: return "object";
-        case json::value_t::array: return "array";
-        case json::value_t::string: return "string";
-        case json::value_t::boolean: return "boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "integer";
-        case json::value_t::number_float: return "floating-point number";
-        default: return "null";
-    }
+    return JsonRecordReader::Kind(value);
 }
+
+// Limits of a playable map: a floor a few minutes' walk across, rooms a few storeys high, a grid the
+// navigation bake can hold.
+constexpr float kMaxFloorSide = 200.f;
+constexpr float kMaxHeight = 20.f;      // above the floor, for box tops and points
+constexpr float kFloorThickness = 1.f;  // boxes may reach into the floor slab, no further
+constexpr float kMaxCellsPerSide = 2000.f;
 
 std::string Join(const std::string& place, const std::string& field)
 {
@@ -48,9 +49,7 @@ std::string Index(const std::string& place, std::size_t i)
 
 std::string Number(float value)
 {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    return JsonRecordReader::Number(value);
 }
 
 const json& Member(const json& object, const std::string& place, const char* field, const char* expected)
@@ -84,7 +83,8 @@ float Finite(const json& value, const std::string& place)
     const double number = value.get<double>();
     // Overlong literals such as 1e999 parse as infinity.
     if (!std::isfinite(number) || std::abs(number) > 1e6)
-        throw Problem{place, "expected a number between -1e6 and 1e6, got " + value.dump()};
+        throw Problem{place,
+                      "expected a number between -1e6 and 1e6, got " + Number(static_cast<float>(number))};
     return static_cast<float>(number);
 }
 
@@ -118,7 +118,7 @@ engine::Color Colour(const json& value, const std::string& place)
     if (!value.is_string()) throw Problem{place, "expected a colour name, got " + Kind(value)};
     const auto& name = value.get_ref<const std::string&>();
     const auto colour = LevelPalette::Find(name);
-    if (!colour) throw Problem{place, "unknown colour \"" + name + "\""};
+    if (!colour) throw Problem{place, "unknown colour " + JsonFile::Quote(name)};
     return *colour;
 }
 
@@ -172,7 +172,8 @@ void ReadNavigation(const json& root, engine::NavMeshBuildSettings& settings)
     const json* value = OptionalMember(root, "navigation");
     if (value == nullptr) return;
     Object(*value, "navigation");
-    const auto read = [&](const char* field, float& out, bool zeroAllowed) {
+    // Lower bounds: 0 itself allowed or not; upper bounds keep the bake's grid and the agents sane.
+    const auto read = [&](const char* field, float& out, bool zeroAllowed, float max) {
         const json* member = OptionalMember(*value, field);
         if (member == nullptr) return;
         const std::string place = Join("navigation", field);
@@ -180,17 +181,65 @@ void ReadNavigation(const json& root, engine::NavMeshBuildSettings& settings)
         if (zeroAllowed ? number < 0.f : !(number > 0.f))
             throw Problem{place, std::string("expected a number ") + (zeroAllowed ? ">= 0" : "> 0") +
                                      ", got " + Number(number)};
+        if (number > max) throw Problem{place, "expected at most " + Number(max) + ", got " + Number(number)};
         out = number;
     };
-    read("agentRadius", settings.agentRadius, false);
-    read("agentHeight", settings.agentHeight, false);
-    read("agentMaxClimb", settings.agentMaxClimb, true);
-    read("agentMaxSlope", settings.agentMaxSlope, true);
-    read("cellSize", settings.cellSize, false);
-    read("cellHeight", settings.cellHeight, false);
+    read("agentRadius", settings.agentRadius, false, 5.f);
+    read("agentHeight", settings.agentHeight, false, 10.f);
+    read("agentMaxClimb", settings.agentMaxClimb, true, 5.f);
+    read("agentMaxSlope", settings.agentMaxSlope, true, 90.f);
+    read("cellSize", settings.cellSize, false, 2.f);
+    read("cellHeight", settings.cellHeight, false, 1.f);
+    // The bake keeps heights in cells of cellHeight within a small integer range.
+    if (settings.cellHeight < 0.01f)
+        throw Problem{"navigation.cellHeight", "expected at least 0.01, got " + Number(settings.cellHeight)};
     if (settings.agentMaxSlope >= 90.f)
         throw Problem{"navigation.agentMaxSlope",
                       "expected degrees in [0, 90), got " + Number(settings.agentMaxSlope)};
+}
+
+// A box must stand on the floor: its centre over it, no side longer than the floor's diagonal, its
+// bottom between the floor slab's underside and the height limit, its top under that limit.
+// Anything else bakes no navigation mesh or puts geometry where no one can reach it.
+void CheckBoxes(const LevelMap& map, const std::vector<LevelMap::Box>& boxes, const char* field)
+{
+    const float halfX = map.size.x / 2.f;
+    const float halfZ = map.size.y / 2.f;
+    const float diagonal = std::hypot(map.size.x, map.size.y);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const LevelMap::Box& box = boxes[i];
+        const std::string place = Index(field, i);
+        if (std::abs(box.position.x) > halfX || std::abs(box.position.z) > halfZ)
+            throw Problem{Join(place, "position"), "the centre is outside the floor (x within +-" +
+                                                       Number(halfX) + ", z within +-" + Number(halfZ) + ")"};
+        for (int axis : {0, 2})
+            if (box.size[axis] > diagonal)
+                throw Problem{Index(Join(place, "size"), static_cast<std::size_t>(axis)),
+                              "expected at most the floor's diagonal " + Number(diagonal) + ", got " +
+                                  Number(box.size[axis])};
+        if (box.size.y > kMaxHeight + kFloorThickness)
+            throw Problem{
+                Index(Join(place, "size"), 1),
+                "expected at most " + Number(kMaxHeight + kFloorThickness) + ", got " + Number(box.size.y)};
+        const float bottom = box.position.y - box.size.y / 2.f;
+        const float top = box.position.y + box.size.y / 2.f;
+        if (bottom < -kFloorThickness - 1e-3f || top > kMaxHeight + 1e-3f)
+            throw Problem{Index(Join(place, "position"), 1),
+                          "expected the box between " + Number(-kFloorThickness) + " and " +
+                              Number(kMaxHeight) + " in height, got its bottom at " + Number(bottom) +
+                              " and its top at " + Number(top)};
+    }
+}
+
+// The bake rasterises the floor into a grid of cellSize; a grid too fine for the floor would take
+// more memory and time than a phone has.
+void CheckGrid(const LevelMap& map)
+{
+    const float cells = std::max(map.size.x, map.size.y) / map.navigation.cellSize;
+    if (cells > kMaxCellsPerSide)
+        throw Problem{"navigation.cellSize",
+                      "expected at least " + Number(std::max(map.size.x, map.size.y) / kMaxCellsPerSide) +
+                          " for a floor of this size, got " + Number(map.navigation.cellSize)};
 }
 
 // A point must stand on open floor: not outside it, not inside a wall or an obstacle, and a spawn
@@ -200,6 +249,9 @@ void CheckPoint(const LevelMap& map, Vector3 point, const std::string& place, bo
     if (std::abs(point.x) >= map.size.x / 2.f || std::abs(point.z) >= map.size.y / 2.f)
         throw Problem{place, "outside the floor (x within +-" + Number(map.size.x / 2.f) + ", z within +-" +
                                  Number(map.size.y / 2.f) + ")"};
+    if (point.y < -kFloorThickness || point.y > kMaxHeight)
+        throw Problem{Index(place, 1), "expected a height in [" + Number(-kFloorThickness) + ", " +
+                                           Number(kMaxHeight) + "], got " + Number(point.y)};
     for (std::size_t i = 0; i < map.walls.size(); ++i)
         if (map.walls[i].Contains(point)) throw Problem{place, "inside " + Index("walls", i)};
     for (std::size_t i = 0; i < map.obstacles.size(); ++i)
@@ -207,21 +259,6 @@ void CheckPoint(const LevelMap& map, Vector3 point, const std::string& place, bo
     if (!spawn) return;
     for (std::size_t i = 0; i < map.boxes.size(); ++i)
         if (map.boxes[i].Contains(point)) throw Problem{place, "inside " + Index("boxes", i)};
-}
-
-std::string Location(const std::string& text, std::size_t byte)
-{
-    // The parser reports the byte just past the problem.
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
@@ -242,23 +279,23 @@ std::optional<LevelMap> LevelMap::Parse(const std::string& text, const std::stri
         if (error != nullptr) *error = file + ": " + problem;
         return std::nullopt;
     };
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return fail("not valid JSON at " + Location(text, e.byte));
-    } catch (const json::exception&) {
-        // The parser throws out_of_range, not parse_error, for a literal such as 1e999.
-        return fail("not valid JSON: a number is too large");
-    }
+    std::string problem;
+    const auto parsed = JsonFile::Parse(text, problem);
+    if (!parsed) return fail(problem);
+    const json& root = *parsed;
     if (!root.is_object()) return fail("expected an object, got " + Kind(root));
 
     try {
         LevelMap map;
         map.size = Numbers<2>(Member(root, "", "size", "[x, z]"), "size", true);
+        for (int i = 0; i < 2; ++i)
+            if (map.size[i] > kMaxFloorSide)
+                throw Problem{Index("size", static_cast<std::size_t>(i)),
+                              "expected at most " + Number(kMaxFloorSide) + ", got " + Number(map.size[i])};
         const json* floor = OptionalMember(root, "floorColor");
         map.floorColor = floor ? Colour(*floor, "floorColor") : *LevelPalette::Find("floor");
         ReadNavigation(root, map.navigation);
+        CheckGrid(map);
         map.walls = ReadBoxes(root, "walls", true, "wall");
         map.obstacles = ReadBoxes(root, "obstacles", true, "wood");
         map.boxes = ReadBoxes(root, "boxes", false, "wood");
@@ -275,6 +312,9 @@ std::optional<LevelMap> LevelMap::Parse(const std::string& text, const std::stri
         map.overview = ReadCamera(cameras, "overview");
         map.play = ReadCamera(cameras, "play");
 
+        CheckBoxes(map, map.walls, "walls");
+        CheckBoxes(map, map.obstacles, "obstacles");
+        CheckBoxes(map, map.boxes, "boxes");
         CheckPoint(map, map.playerSpawn, "spawns.player", true);
         const auto checkAll = [&](const std::vector<Vector3>& points, const std::string& place, bool spawn) {
             for (std::size_t i = 0; i < points.size(); ++i)
@@ -292,13 +332,13 @@ std::optional<LevelMap> LevelMap::Parse(const std::string& text, const std::stri
 
 std::optional<LevelMap> LevelMap::LoadFromFile(const std::filesystem::path& file, std::string* error)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        if (error != nullptr) *error = file.string() + ": cannot open the file";
+    std::string problem;
+    const auto text = JsonFile::ReadText(file, problem);
+    if (!text) {
+        if (error != nullptr) *error = JsonRecordReader::Message(file, problem);
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    return Parse(text, file.string(), error);
+    return Parse(*text, file.string(), error);
 }
 
 }  // namespace content

@@ -25,7 +25,10 @@ namespace content {
 //   "coins", "keys": [[x,y,z]...]
 //   "cameras": {"overview": target, "play": target}, target = {"position", "rotation" (optional)}
 // Points may not lie inside a wall or an obstacle, nor outside the floor; spawn points may not lie
-// inside a breakable box either.
+// inside a breakable box either. Geometry must fit a playable map: floor sides at most 200; a box's
+// centre over the floor, its sides at most the floor's diagonal, all of it between 1 below the floor
+// (the floor slab) and 20 above; points at most 20 above the floor; a navigation grid of at most 2000
+// cells a side. Duplicate keys anywhere are refused (the file would say two things).
 struct LevelMap {
     struct Box {
         engine::Vector3 position{0.f};
@@ -56,8 +59,9 @@ struct LevelMap {
     CameraTarget overview;
     CameraTarget play;
 
-    // Reads and checks a level file. On the first problem returns nothing and sets *error (when
-    // given) to one line naming the file, the record and the field:
+    // Reads and checks a level file (engine::JsonFile: a directory or unreadable file is a problem
+    // like any other). On the first problem returns nothing and sets *error (when given) to one line
+    // naming the file, the record and the field:
     //   "<file>: walls[2].size: expected a number > 0, got -1". Logs nothing.
     static std::optional<LevelMap> LoadFromFile(const std::filesystem::path& file, std::string* error);
     // The same checks on text already read; `file` only names it in the message.

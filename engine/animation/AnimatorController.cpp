@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/JsonRecordReader.h"
 
 namespace engine {
 
@@ -46,171 +46,115 @@ bool FitsType(AnimatorController::ConditionMode mode, AnimatorController::Parame
     return false;
 }
 
-// --- JSON reading: each reader fills `fault` and returns false on the first problem ---
+// --- JSON reading, in the data files' common form ---
 
-bool ReadString(const Json& j, const char* key, std::string& out, const std::string& at,
-                std::optional<Fault>& fault, bool required = true)
-{
-    auto it = j.find(key);
-    if (it == j.end()) return required ? Fails(fault, at + key, "a string") : true;
-    if (!it->is_string()) return Fails(fault, at + key, "a string");
-    out = it->get<std::string>();
-    return true;
-}
-
-bool ReadNumber(const Json& j, const char* key, float& out, const std::string& at,
-                std::optional<Fault>& fault, bool required)
-{
-    auto it = j.find(key);
-    if (it == j.end()) return required ? Fails(fault, at + key, "a number") : true;
-    if (!it->is_number()) return Fails(fault, at + key, "a number");
-    out = it->get<float>();
-    return true;
-}
-
-bool ReadBool(const Json& j, const char* key, bool& out, const std::string& at, std::optional<Fault>& fault)
-{
-    auto it = j.find(key);
-    if (it == j.end()) return true;
-    if (!it->is_boolean()) return Fails(fault, at + key, "true or false");
-    out = it->get<bool>();
-    return true;
-}
-
-const Json* ReadArray(const Json& j, const char* key, const std::string& at, std::optional<Fault>& fault,
-                      bool required)
-{
-    static const Json kEmpty = Json::array();
-    auto it = j.find(key);
-    if (it == j.end()) {
-        if (required) Fails(fault, at + key, "an array");
-        return required ? nullptr : &kEmpty;
-    }
-    if (!it->is_array()) {
-        Fails(fault, at + key, "an array");
-        return nullptr;
-    }
-    return &*it;
-}
-
-bool ReadParameterType(const std::string& text, AnimatorController::ParameterType& out)
+std::optional<AnimatorController::ParameterType> ParseParameterType(std::string_view text)
 {
     using Type = AnimatorController::ParameterType;
-    if (text == "int")
-        out = Type::Int;
-    else if (text == "float")
-        out = Type::Float;
-    else if (text == "bool")
-        out = Type::Bool;
-    else if (text == "trigger")
-        out = Type::Trigger;
-    else
-        return false;
-    return true;
+    if (text == "int") return Type::Int;
+    if (text == "float") return Type::Float;
+    if (text == "bool") return Type::Bool;
+    if (text == "trigger") return Type::Trigger;
+    return std::nullopt;
 }
 
-bool ReadMode(const std::string& text, AnimatorController::ConditionMode& out)
+std::optional<AnimatorController::ConditionMode> ParseMode(std::string_view text)
 {
     using Mode = AnimatorController::ConditionMode;
-    if (text == "if")
-        out = Mode::If;
-    else if (text == "ifNot")
-        out = Mode::IfNot;
-    else if (text == "equals")
-        out = Mode::Equals;
-    else if (text == "notEquals")
-        out = Mode::NotEquals;
-    else if (text == "greater")
-        out = Mode::Greater;
-    else if (text == "less")
-        out = Mode::Less;
-    else
-        return false;
-    return true;
+    if (text == "if") return Mode::If;
+    if (text == "ifNot") return Mode::IfNot;
+    if (text == "equals") return Mode::Equals;
+    if (text == "notEquals") return Mode::NotEquals;
+    if (text == "greater") return Mode::Greater;
+    if (text == "less") return Mode::Less;
+    return std::nullopt;
 }
 
-bool ReadDefinition(const Json& root, AnimatorController::Definition& def, std::optional<Fault>& fault)
+std::string Index(const std::string& place, size_t i)
 {
-    if (!root.is_object()) return Fails(fault, "(document)", "a JSON object");
-    if (!ReadString(root, "name", def.name, "", fault, false)) return false;
-    if (!ReadString(root, "defaultState", def.defaultState, "", fault, false)) return false;
+    return place + "[" + std::to_string(i) + "]";
+}
 
-    const Json* parameters = ReadArray(root, "parameters", "", fault, false);
-    if (!parameters) return false;
-    for (size_t i = 0; i < parameters->size(); ++i) {
-        const Json& p = (*parameters)[i];
-        const std::string at = "parameters[" + std::to_string(i) + "].";
-        if (!p.is_object()) return Fails(fault, at.substr(0, at.size() - 1), "an object");
+// A list that may be left out (then empty).
+const Json* OptionalList(JsonRecordReader& reader, const char* field, const char* expected)
+{
+    static const Json kEmpty = Json::array();
+    return reader.Has(field) ? reader.List(field, expected) : &kEmpty;
+}
+
+void ReadClip(JsonRecordReader& clip, AnimationClip& out)
+{
+    if (clip.Has("name")) clip.String("name", out.name);
+    clip.Float("duration", out.duration);
+    if (clip.Has("loop")) clip.Bool("loop", out.loop);
+    const Json* events = OptionalList(clip, "events", "a list of events");
+    for (size_t e = 0; events != nullptr && e < events->size() && !clip.Failed(); ++e) {
+        JsonRecordReader event((*events)[e], Index(clip.Place("events"), e));
+        AnimationEventKey key;
+        event.String("name", key.name);
+        event.Float("time", key.time);
+        clip.Adopt(event);
+        out.events.push_back(std::move(key));
+    }
+}
+
+// Fills `def` from the document; returns the first problem, placed ("states[1].clip.duration: ..."),
+// or empty.
+std::string ReadDefinition(const Json& root, AnimatorController::Definition& def)
+{
+    JsonRecordReader top(root, "");
+    if (top.Has("name")) top.Text("name", def.name);
+    if (top.Has("defaultState")) top.Text("defaultState", def.defaultState);
+
+    const Json* parameters = OptionalList(top, "parameters", "a list of parameters");
+    for (size_t i = 0; parameters != nullptr && i < parameters->size() && !top.Failed(); ++i) {
+        JsonRecordReader p((*parameters)[i], Index("parameters", i));
         AnimatorController::Parameter param;
-        std::string type;
-        if (!ReadString(p, "name", param.name, at, fault)) return false;
-        if (!ReadString(p, "type", type, at, fault)) return false;
-        if (!ReadParameterType(type, param.type))
-            return Fails(fault, at + "type", "int, float, bool or trigger");
-        if (!ReadNumber(p, "default", param.defaultValue, at, fault, false)) return false;
+        p.String("name", param.name);
+        p.Enum("type", param.type, ParseParameterType, "\"int\", \"float\", \"bool\" or \"trigger\"");
+        if (p.Has("default")) p.Float("default", param.defaultValue);
+        top.Adopt(p);
         def.parameters.push_back(std::move(param));
     }
 
-    const Json* states = ReadArray(root, "states", "", fault, true);
-    if (!states) return false;
-    for (size_t i = 0; i < states->size(); ++i) {
-        const Json& s = (*states)[i];
-        const std::string at = "states[" + std::to_string(i) + "].";
-        if (!s.is_object()) return Fails(fault, at.substr(0, at.size() - 1), "an object");
+    const Json* states = top.List("states", "a list of states");
+    for (size_t i = 0; states != nullptr && i < states->size() && !top.Failed(); ++i) {
+        JsonRecordReader s((*states)[i], Index("states", i));
         AnimatorController::State state;
-        if (!ReadString(s, "name", state.name, at, fault)) return false;
-        auto clipIt = s.find("clip");
-        if (clipIt == s.end() || !clipIt->is_object()) return Fails(fault, at + "clip", "an object");
-        const Json& c = *clipIt;
-        const std::string clipAt = at + "clip.";
+        s.String("name", state.name);
         state.clip.name = state.name;
-        if (!ReadString(c, "name", state.clip.name, clipAt, fault, false)) return false;
-        if (!ReadNumber(c, "duration", state.clip.duration, clipAt, fault, true)) return false;
-        if (!ReadBool(c, "loop", state.clip.loop, clipAt, fault)) return false;
-        const Json* events = ReadArray(c, "events", clipAt, fault, false);
-        if (!events) return false;
-        for (size_t e = 0; e < events->size(); ++e) {
-            const Json& ev = (*events)[e];
-            const std::string evAt = clipAt + "events[" + std::to_string(e) + "].";
-            if (!ev.is_object()) return Fails(fault, evAt.substr(0, evAt.size() - 1), "an object");
-            AnimationEventKey key;
-            if (!ReadString(ev, "name", key.name, evAt, fault)) return false;
-            if (!ReadNumber(ev, "time", key.time, evAt, fault, true)) return false;
-            state.clip.events.push_back(std::move(key));
+        if (const Json* clip = s.Member("clip", "an object")) {
+            JsonRecordReader c(*clip, s.Place("clip"));
+            ReadClip(c, state.clip);
+            s.Adopt(c);
         }
+        top.Adopt(s);
         def.states.push_back(std::move(state));
     }
 
-    const Json* transitions = ReadArray(root, "transitions", "", fault, false);
-    if (!transitions) return false;
-    for (size_t i = 0; i < transitions->size(); ++i) {
-        const Json& t = (*transitions)[i];
-        const std::string at = "transitions[" + std::to_string(i) + "].";
-        if (!t.is_object()) return Fails(fault, at.substr(0, at.size() - 1), "an object");
+    const Json* transitions = OptionalList(top, "transitions", "a list of transitions");
+    for (size_t i = 0; transitions != nullptr && i < transitions->size() && !top.Failed(); ++i) {
+        JsonRecordReader t((*transitions)[i], Index("transitions", i));
         AnimatorController::Transition tr;
-        if (!ReadString(t, "from", tr.from, at, fault, false)) return false;
-        if (!ReadString(t, "to", tr.to, at, fault)) return false;
-        if (!ReadNumber(t, "exitTime", tr.exitTime, at, fault, false)) return false;
-        if (!ReadBool(t, "canTransitionToSelf", tr.canTransitionToSelf, at, fault)) return false;
-        const Json* conditions = ReadArray(t, "conditions", at, fault, false);
-        if (!conditions) return false;
-        for (size_t k = 0; k < conditions->size(); ++k) {
-            const Json& cj = (*conditions)[k];
-            const std::string cAt = at + "conditions[" + std::to_string(k) + "].";
-            if (!cj.is_object()) return Fails(fault, cAt.substr(0, cAt.size() - 1), "an object");
+        if (t.Has("from")) t.String("from", tr.from);
+        t.String("to", tr.to);
+        if (t.Has("exitTime")) t.Float("exitTime", tr.exitTime);
+        if (t.Has("canTransitionToSelf")) t.Bool("canTransitionToSelf", tr.canTransitionToSelf);
+        const Json* conditions = OptionalList(t, "conditions", "a list of conditions");
+        for (size_t k = 0; conditions != nullptr && k < conditions->size() && !t.Failed(); ++k) {
+            JsonRecordReader c((*conditions)[k], Index(t.Place("conditions"), k));
             AnimatorController::Condition cond;
-            std::string mode;
-            if (!ReadString(cj, "parameter", cond.parameter, cAt, fault)) return false;
-            if (!ReadString(cj, "mode", mode, cAt, fault)) return false;
-            if (!ReadMode(mode, cond.mode)) {
-                return Fails(fault, cAt + "mode", "if, ifNot, equals, notEquals, greater or less");
-            }
-            if (!ReadNumber(cj, "value", cond.threshold, cAt, fault, false)) return false;
+            c.String("parameter", cond.parameter);
+            c.Enum("mode", cond.mode, ParseMode,
+                   "\"if\", \"ifNot\", \"equals\", \"notEquals\", \"greater\" or \"less\"");
+            if (c.Has("value")) c.Float("value", cond.threshold);
+            t.Adopt(c);
             tr.conditions.push_back(std::move(cond));
         }
+        top.Adopt(t);
         def.transitions.push_back(std::move(tr));
     }
-    return true;
+    return top.Error();
 }
 
 }  // namespace
@@ -228,8 +172,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Create(Definition defini
             const std::string at = "parameters[" + std::to_string(i) + "].name";
             const std::string& name = definition.parameters[i].name;
             if (name.empty()) return Fails(fault, at, "a non-empty name");
+            if (!std::isfinite(definition.parameters[i].defaultValue)) {
+                return Fails(fault, "parameters[" + std::to_string(i) + "].default", "a finite number");
+            }
             if (!c.parameterByHash_.emplace(AnimatorHash(name), static_cast<int>(i)).second) {
-                return Fails(fault, at, "a name no other parameter has (or hashes to): '" + name + "'");
+                return Fails(fault, at,
+                             "a name no other parameter has (or hashes to), got " + JsonFile::Quote(name));
             }
         }
         if (definition.states.empty()) return Fails(fault, "states", "at least one state");
@@ -239,7 +187,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Create(Definition defini
             if (state.name.empty()) return Fails(fault, at + "name", "a non-empty name");
             if (!c.stateByHash_.emplace(AnimatorHash(state.name), static_cast<int>(i)).second) {
                 return Fails(fault, at + "name",
-                             "a name no other state has (or hashes to): '" + state.name + "'");
+                             "a name no other state has (or hashes to), got " + JsonFile::Quote(state.name));
             }
             if (!(state.clip.duration >= kMinimumDuration) || !std::isfinite(state.clip.duration)) {
                 return Fails(fault, at + "clip.duration", "a number of seconds >= 0.001");
@@ -274,7 +222,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Create(Definition defini
             const bool anyState = t.from == kAnyState;
             const int from = anyState ? -1 : c.StateIndex(AnimatorHash(t.from));
             if (!anyState && from < 0) return Fails(fault, at + "from", "the name of a state or \"*\"");
-            if (!std::isfinite(t.exitTime)) return Fails(fault, at + "exitTime", "a number");
+            if (!std::isfinite(t.exitTime)) return Fails(fault, at + "exitTime", "a finite number");
             if (anyState && t.exitTime >= 0.f) {
                 return Fails(fault, at + "exitTime", "no exit time on an any-state transition");
             }
@@ -288,6 +236,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Create(Definition defini
                 const std::string cAt = at + "conditions[" + std::to_string(k) + "].";
                 const int param = c.ParameterIndex(AnimatorHash(cond.parameter));
                 if (param < 0) return Fails(fault, cAt + "parameter", "the name of a parameter");
+                if (!std::isfinite(cond.threshold)) return Fails(fault, cAt + "value", "a finite number");
                 if (!FitsType(cond.mode, definition.parameters[static_cast<size_t>(param)].type)) {
                     return Fails(fault, cAt + "mode", "a mode that fits the parameter's type");
                 }
@@ -299,8 +248,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Create(Definition defini
     };
 
     if (!check()) {
-        Log::Error("Animator controller '" + std::string(source) + "': field '" + fault->field +
-                   "' should be " + fault->expected);
+        Log::Error(std::string(source) + ": " + fault->field + ": expected " + fault->expected);
         return nullptr;
     }
     c.definition_ = std::move(definition);
@@ -310,16 +258,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Create(Definition defini
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text,
                                                                  std::string_view source)
 {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        Log::Error("Animator controller '" + std::string(source) + "': not valid JSON");
-        return nullptr;
-    }
+    std::string problem;
+    const auto root = JsonFile::Parse(text, problem);
     Definition definition;
-    std::optional<Fault> fault;
-    if (!ReadDefinition(root, definition, fault)) {
-        Log::Error("Animator controller '" + std::string(source) + "': field '" + fault->field +
-                   "' should be " + fault->expected);
+    if (root) problem = ReadDefinition(*root, definition);
+    if (!problem.empty()) {
+        Log::Error(std::string(source) + ": " + problem);
         return nullptr;
     }
     return Create(std::move(definition), source);
@@ -327,14 +271,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Animator controller '" + path.string() + "': cannot be read");
+    std::string problem;
+    const auto text = JsonFile::ReadText(path, problem);
+    if (!text) {
+        Log::Error(JsonRecordReader::Message(path, problem));
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), path.string());
+    return FromJson(*text, path.string());
 }
 
 int AnimatorController::ParameterIndex(int32_t hash) const

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "content/DataCatalogues.h"
@@ -34,6 +35,19 @@ GameRun RunGame(const fs::path& contentDir, const fs::path& dataDir, const std::
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class HeadlessDataTest : public testing::Test {
@@ -68,9 +82,39 @@ TEST_F(HeadlessDataTest, BrokenCatalogueStopsTheRunWithItsMessage)
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("tavrin: stopping, the game data did not load"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(skins.string() + ": datas[2].Price: expected an integer, got string"),
-              std::string::npos)
+    EXPECT_EQ(Count(run.output, skins.string() + ": datas[2].Price: expected an integer, got string"), 1)
+        << "printed once, by the data store that stops on it\n"
         << run.output;
+}
+
+// Reading a directory throws from inside the stream library; it used to surface as a generic
+// exception with the game left loading for ever.
+TEST_F(HeadlessDataTest, UnreadableCatalogueStopsTheRunNamingTheFile)
+{
+    const fs::path skins = content() / "Data" / "ListSkin.json";
+    fs::remove(skins);
+    fs::create_directory(skins);
+
+    const GameRun run = RunGame(content(), dir.path() / "data");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("tavrin: stopping, the game data did not load"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(Count(run.output, skins.string() + ": cannot read the file: it is a directory"), 1)
+        << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+}
+
+// An appended "walls": [] used to win over the real list: a map without walls and an exit code of 0.
+TEST_F(HeadlessDataTest, DuplicateKeyInAMapFailsTheRunNamingFileAndKey)
+{
+    const fs::path map = content() / "levels" / "maps" / "Map_Tutorial_Seeker.json";
+    std::string text = ReadAll(map);
+    text.erase(text.find_last_of('}'));
+    std::ofstream(map, std::ios::trunc) << text << ", \"walls\": []}";
+
+    const GameRun run = RunGame(content(), dir.path() / "data", "--frames 120");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Count(run.output, map.string() + ": duplicate key \"walls\""), 1) << run.output;
 }
 
 TEST_F(HeadlessDataTest, UnknownSceneInTheLevelCatalogueStopsTheRunToo)

@@ -1,6 +1,7 @@
 #include "game/Scripts/Data/DataRecordReader.h"
 
 #include "engine/core/Resources.h"
+#include "engine/data/JsonFile.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void DataRecordReader::Sprite(const char* field, std::shared_ptr<SpriteRef>& out
     String(field, name);
     if (Failed()) return;
     out = Resolve<SpriteRef>(SpriteRef::kFolder, name);
-    if (!out) FailWith(field, "unknown sprite \"" + name + "\"");
+    if (!out) FailWith(field, "unknown sprite " + engine::JsonFile::Quote(name));
 }
 
 void DataRecordReader::Texture(const char* field, std::shared_ptr<TextureRef>& out)
@@ -31,7 +32,7 @@ void DataRecordReader::Texture(const char* field, std::shared_ptr<TextureRef>& o
     String(field, name);
     if (Failed()) return;
     out = Resolve<TextureRef>(TextureRef::kFolder, name);
-    if (!out) FailWith(field, "unknown texture \"" + name + "\"");
+    if (!out) FailWith(field, "unknown texture " + engine::JsonFile::Quote(name));
 }
 
 void DataRecordReader::Template(const char* field, engine::PrefabRef& out)
@@ -40,5 +41,5 @@ void DataRecordReader::Template(const char* field, engine::PrefabRef& out)
     String(field, name);
     if (Failed()) return;
     out = Resolve<engine::Prefab>(kPrefabFolder, name);
-    if (!out) FailWith(field, "unknown template \"" + name + "\"");
+    if (!out) FailWith(field, "unknown template " + engine::JsonFile::Quote(name));
 }

@@ -68,7 +68,7 @@ std::shared_ptr<ListShopDataTavrin> ListShopDataTavrin::LoadFromJson(const std::
         if (!reader.Failed()) {
             const auto [it, fresh] = seen.emplace(data->ID, i);
             if (!fresh)
-                reader.FailWith("ID", "\"" + data->ID + "\" is already used by datas[" +
+                reader.FailWith("ID", engine::JsonFile::Quote(data->ID) + " is already used by datas[" +
                                           std::to_string(it->second) + "]");
         }
         if (reader.ReportFailure(file, error)) return nullptr;

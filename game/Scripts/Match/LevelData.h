@@ -16,10 +16,10 @@ struct LevelData {
     bool IsTutorial = false;
     // The player's role on a tutorial level; ignored on other levels.
     Team PlayerTeam = Team::Seeker;
-    // Bots of each team to place, >= 0; the player comes on top of its own team's number.
+    // Bots of each team to place, 0 to 50; the player comes on top of its own team's number.
     std::int32_t NumOfSeeker = 0;
     std::int32_t NumOfHider = 0;
-    // Play timer length in seconds, >= 0, when the player is the seeker / a hider.
+    // Play timer length in seconds, 0 to 3600, when the player is the seeker / a hider.
     std::int32_t TimePlayWithSeeker = 0;
     std::int32_t TimePlayWithHider = 0;
     // Carried for authoring; the game does not read it.
@@ -30,15 +30,13 @@ struct LevelData {
     float HiderRange = 0.0f;
 
     // Reads one record. Every field is required and type-checked; PlayerTeam is "Seeker"/"Hider" or
-    // 0/1. On bad input returns nothing and sets `error` to "<where>.<Field>: expected ..., got ..."
-    // (or "<where>: " and the record-level problem), for the caller to place in its file; `where`
+    // 0/1. Numbers must be playable: bot counts in [0, 50], play times in [0, 3600] s, the angle in
+    // [0, 360] degrees, sight ranges in [0, 1000]. On bad input returns nothing and sets `error` to
+    // "<where>.<Field>: expected ..., got ..." (or "<where>: " and the record-level problem), for the caller
+    // to place in its file; `where`
     // ("Datas[3]") may be empty, leaving the field name first.
     static std::optional<LevelData> FromJson(const nlohmann::json& record, std::string& error,
                                              const std::string& where = "");
-
-    // How a JSON value's kind is named in loader messages: "string", "integer", "floating-point number"...
-    // (told apart from integers because the integer fields reject 2.5 and 3.0).
-    static std::string JsonKind(const nlohmann::json& value);
 
     bool operator==(const LevelData&) const = default;
 };

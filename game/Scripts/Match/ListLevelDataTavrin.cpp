@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "game/DorskExtension/Common/JsonRecordReader.h"
+#include "engine/data/JsonRecordReader.h"
 
 namespace {
+
+using engine::JsonRecordReader;
 
 std::string Setting(const char* name, const char* fallback)
 {

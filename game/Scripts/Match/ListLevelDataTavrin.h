@@ -21,10 +21,11 @@ public:
     ListLevelDataTavrin();
 
     // Loads `{"Datas": [{...}, ...]}`. Every field of every record is required and type-checked;
-    // the list must not be empty; counts and times must be >= 0. On any problem returns nothing,
-    // logs one error line naming the file, the record and the field, e.g.
+    // the list must not be empty; numbers must be playable (LevelData::FromJson). On any problem
+    // returns nothing and stores one line naming the file, the record and the field in *error (when
+    // not null), e.g.
     //   "content/levels/levels.json: Datas[3].NumOfHider: expected an integer, got string"
-    // and stores the same text in *error when error is not null.
+    // Logs nothing: whoever stops on the problem logs it, once.
     static std::optional<ListLevelDataTavrin> LoadFromJson(const std::filesystem::path& file,
                                                            std::string* error = nullptr);
 

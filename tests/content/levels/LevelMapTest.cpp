@@ -93,7 +93,45 @@ TEST(LevelMapTest, BadFilesNameTheRecordAndTheField)
         {"rotation as text", [](json& j) { j["obstacles"][0]["rotation"][1] = "45"; },
          "obstacles[0].rotation[1]: expected a number, got string"},
         {"far-off number", [](json& j) { j["walls"][0]["position"][0] = 5e7; },
-         "walls[0].position[0]: expected a number between -1e6 and 1e6, got 50000000.0"},
+         "walls[0].position[0]: expected a number between -1e6 and 1e6, got 5e+07"},
+        // Geometry the floor cannot hold: it would bake no navigation mesh, or one nobody can reach.
+        {"wall a million units away", [](json& j) { j["walls"][0]["position"][0] = 1e6; },
+         "walls[0].position: the centre is outside the floor (x within +-10, z within +-10)"},
+        {"wall a million units tall", [](json& j) { j["walls"][0]["size"][1] = 1e6; },
+         "walls[0].size[1]: expected at most 21, got 1e+06"},
+        {"wall longer than the floor's diagonal", [](json& j) { j["walls"][0]["size"][0] = 100; },
+         "walls[0].size[0]: expected at most the floor's diagonal 28.2843, got 100"},
+        {"box floating high up", [](json& j) { j["boxes"][0]["position"][1] = 500; },
+         "boxes[0].position[1]: expected the box between -1 and 20 in height, got its bottom at 499.5 and "
+         "its "
+         "top at 500.5"},
+        {"obstacle sunk through the floor", [](json& j) { j["obstacles"][0]["position"][1] = -5; },
+         "obstacles[0].position[1]: expected the box between -1 and 20 in height, got its bottom at -5.5 and "
+         "its top at -4.5"},
+        {"floor past a playable size", [](json& j) { j["size"][0] = 5000; },
+         "size[0]: expected at most 200, got 5000"},
+        {"coin in the sky",
+         [](json& j) {
+             j["coins"][0] = {0, 100, 0};
+         },
+         "coins[0][1]: expected a height in [-1, 20], got 100"},
+        {"navigation grid too fine for the floor",
+         [](json& j) {
+             j["navigation"] = {{"cellSize", 0.005}};
+         },
+         "navigation.cellSize: expected at least 0.01 for a floor of this size, got 0.005"},
+        {"navigation cell height too fine",
+         [](json& j) {
+             j["navigation"] = {{"cellHeight", 0.001}};
+         },
+         "navigation.cellHeight: expected at least 0.01, got 0.001"},
+        {"agents wider than a room",
+         [](json& j) {
+             j["navigation"] = {{"agentRadius", 50}};
+         },
+         "navigation.agentRadius: expected at most 5, got 50"},
+        {"long colour name quoted short", [](json& j) { j["walls"][0]["color"] = std::string(1000, 'p'); },
+         "walls[0].color: unknown colour \"pppppppppppppppppppppppppppppppppppppppp...\" (1000 characters)"},
         {"box that is a list",
          [](json& j) {
              j["boxes"][0] = json::array({1, 2, 3});
@@ -163,10 +201,18 @@ TEST(LevelMapTest, FilesThatAreNotJsonOrMissingAreReportedWithTheirPath)
     // An overlong literal does not sneak in as infinity.
     std::ofstream(file, std::ios::trunc) << R"({"size": [1e999, 20]})";
     EXPECT_FALSE(LevelMap::LoadFromFile(file, &error));
-    EXPECT_EQ(error, file.string() + ": not valid JSON: a number is too large");
+    EXPECT_EQ(error, file.string() + ": not valid JSON: a number is out of range");
+
+    // The parser alone would keep the last "walls" and quietly drop every wall before it.
+    std::ofstream(file, std::ios::trunc) << "{\"walls\": []," << SmallLevel().dump().substr(1);
+    EXPECT_FALSE(LevelMap::LoadFromFile(file, &error));
+    EXPECT_EQ(error, file.string() + ": duplicate key \"walls\"");
 
     EXPECT_FALSE(LevelMap::LoadFromFile(dir.path() / "Map_Missing.json", &error));
     EXPECT_EQ(error, (dir.path() / "Map_Missing.json").string() + ": cannot open the file");
+
+    EXPECT_FALSE(LevelMap::LoadFromFile(dir.path(), &error));
+    EXPECT_EQ(error, dir.path().string() + ": cannot read the file: it is a directory");
 }
 
 }  // namespace

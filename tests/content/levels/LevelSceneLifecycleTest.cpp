@@ -136,4 +136,26 @@ TEST_F(LevelSceneLifecycleTest, ABrokenLevelFileLoadsAsAnEmptyRootWithOneError)
     EXPECT_EQ(engine::SceneManager::GetSceneAt(2)->rootObjects().size(), 1u);
 }
 
+// Every point stands on the floor, yet agents this wide fit nowhere on it: bots would start off the
+// mesh and never move.
+TEST_F(LevelSceneLifecycleTest, AMapThatBakesNoMeshIsAnErrorNamingTheMap)
+{
+    tavrin::test::TempDir content;
+    const auto file = content::LevelMapFile("Map_House", content.path());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"size": [8, 8], "navigation": {"agentRadius": 4.5},
+        "walls": [], "obstacles": [], "boxes": [],
+        "spawns": {"player": [0, 0, 0], "hiders": [[1, 0, 1]], "seekers": [[-1, 0, -1]]},
+        "coins": [], "keys": [],
+        "cameras": {"overview": {"position": [0, 10, -5]}, "play": {"position": [0, 5, -5]}}})";
+    ContentDirOverride override(content.path());
+
+    Finish(engine::SceneManager::LoadSceneAsync("Map_House"));
+    ASSERT_NE(world.Find("Map_House"), nullptr);
+    EXPECT_EQ(meshCount(), 0u);
+    ASSERT_EQ(world.log().errors().size(), 1u);
+    EXPECT_EQ(world.log().errors()[0].rfind(file.string() + ": the navigation mesh bake gave no mesh", 0), 0u)
+        << world.log().errors()[0];
+}
+
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorHash.h"
@@ -70,7 +75,7 @@ TEST_F(AnimatorControllerTest, RefusesUnsoundDocumentsNamingTheField)
     struct Case {
         const char* what;
         std::string text;
-        const char* field;
+        const char* field;  // the whole error line
     };
     const std::string valid = kValid;
     const auto with = [&](const std::string& from, const std::string& to) {
@@ -79,37 +84,108 @@ TEST_F(AnimatorControllerTest, RefusesUnsoundDocumentsNamingTheField)
         return text;
     };
     const Case cases[] = {
-        {"not JSON", "{ \"states\": [", "not valid JSON"},
-        {"no states", R"({"states": []})", "'states'"},
-        {"states not an array", R"({"states": 3})", "'states'"},
-        {"unknown target", with(R"("to": "Idle")", R"("to": "Sleep")"), "'transitions[1].to'"},
-        {"unknown source", with(R"("from": "Swing")", R"("from": "Walk")"), "'transitions[1].from'"},
+        {"not JSON", "{ \"states\": [", "bad.json: not valid JSON at line 1, column 14"},
+        {"duplicate key", with(R"("duration": 1.5)", R"("duration": 1.5, "duration": 0)"),
+         "bad.json: states[1].clip: duplicate key \"duration\""},
+        {"no states", R"({"states": []})", "bad.json: states: expected at least one state"},
+        {"states not an array", R"({"states": 3})",
+         "bad.json: states: expected a list of states, got integer"},
+        {"unknown target", with(R"("to": "Idle")", R"("to": "Sleep")"),
+         "bad.json: transitions[1].to: expected the name of a state"},
+        {"unknown source", with(R"("from": "Swing")", R"("from": "Walk")"),
+         "bad.json: transitions[1].from: expected the name of a state or \"*\""},
         {"unknown parameter", with(R"("parameter": "Kind")", R"("parameter": "Sort")"),
-         "'transitions[0].conditions[1].parameter'"},
+         "bad.json: transitions[0].conditions[1].parameter: expected the name of a parameter"},
         {"mode against type", with(R"("mode": "equals")", R"("mode": "if")"),
-         "'transitions[0].conditions[1].mode'"},
-        {"bad mode", with(R"("mode": "equals")", R"("mode": "is")"), "'transitions[0].conditions[1].mode'"},
-        {"event past the end", with(R"("time": 0.8)", R"("time": 0.9)"), "'states[0].clip.events[0].time'"},
-        {"zero duration", with(R"("duration": 1.5)", R"("duration": 0)"), "'states[1].clip.duration'"},
+         "bad.json: transitions[0].conditions[1].mode: expected a mode that fits the parameter's type"},
+        {"bad mode", with(R"("mode": "equals")", R"("mode": "is")"),
+         "bad.json: transitions[0].conditions[1].mode: expected \"if\", \"ifNot\", \"equals\", "
+         "\"notEquals\", "
+         "\"greater\" or \"less\", got \"is\""},
+        {"event past the end", with(R"("time": 0.8)", R"("time": 0.9)"),
+         "bad.json: states[0].clip.events[0].time: expected seconds between 0 and the clip's duration"},
+        {"zero duration", with(R"("duration": 1.5)", R"("duration": 0)"),
+         "bad.json: states[1].clip.duration: expected a number of seconds >= 0.001"},
         {"duplicate state", with(R"("name": "Idle", "clip")", R"("name": "Swing", "clip")"),
-         "'states[1].name'"},
-        {"bad default", with(R"("defaultState": "Idle")", R"("defaultState": "Rest")"), "'defaultState'"},
-        {"bad type", with(R"("type": "int")", R"("type": "long")"), "'parameters[0].type'"},
-        {"transition that can never fire", with(R"(, "exitTime": 1)", ""), "'transitions[1].conditions'"},
+         "bad.json: states[1].name: expected a name no other state has (or hashes to), got \"Swing\""},
+        {"bad default", with(R"("defaultState": "Idle")", R"("defaultState": "Rest")"),
+         "bad.json: defaultState: expected the name of a state"},
+        {"bad type", with(R"("type": "int")", R"("type": "long")"),
+         "bad.json: parameters[0].type: expected \"int\", \"float\", \"bool\" or \"trigger\", got \"long\""},
+        {"transition that can never fire", with(R"(, "exitTime": 1)", ""),
+         "bad.json: transitions[1].conditions: expected at least one condition, or an exit time"},
         {"exit time from any state", with(R"("canTransitionToSelf": true,)", R"("exitTime": 0.5,)"),
-         "'transitions[0].exitTime'"},
-        {"loop not a bool", with(R"("loop": true)", R"("loop": 1)"), "'states[1].clip.loop'"},
+         "bad.json: transitions[0].exitTime: expected no exit time on an any-state transition"},
+        {"loop not a bool", with(R"("loop": true)", R"("loop": 1)"),
+         "bad.json: states[1].clip.loop: expected a boolean, got integer"},
+        // Numbers past float's range would turn into infinity on the way in.
+        {"endless duration", with(R"("duration": 1.5)", R"("duration": 1e39)"),
+         "bad.json: states[1].clip.duration: expected a number within float range, got 1e+39"},
+        {"endless default", with(R"("default": 2)", R"("default": -1e39)"),
+         "bad.json: parameters[0].default: expected a number within float range, got -1e+39"},
+        {"endless threshold", with(R"("mode": "equals", "value": 2)", R"("mode": "equals", "value": 1e39)"),
+         "bad.json: transitions[0].conditions[1].value: expected a number within float range, got 1e+39"},
+        {"endless exit time", with(R"("exitTime": 1)", R"("exitTime": 1e39)"),
+         "bad.json: transitions[1].exitTime: expected a number within float range, got 1e+39"},
     };
     for (const Case& c : cases) {
         headless.log().Clear();
         EXPECT_EQ(AnimatorController::FromJson(c.text, "bad.json"), nullptr) << c.what;
         ASSERT_EQ(headless.log().errors().size(), 1u) << c.what;
-        const std::string line = headless.log().errors()[0];
-        EXPECT_NE(line.find("bad.json"), std::string::npos) << line;
-        EXPECT_NE(line.find(c.field), std::string::npos) << c.what << ": " << line;
+        EXPECT_EQ(headless.log().errors()[0], c.field) << c.what;
     }
 
-    headless.log().Clear();
-    EXPECT_EQ(AnimatorController::LoadFile("/nonexistent/controller.json"), nullptr);
-    EXPECT_TRUE(headless.log().Contains("cannot be read"));
+    TempDir dir;
+    const std::pair<std::filesystem::path, std::string> files[] = {
+        {"/nonexistent/controller.json", "cannot open the file"},
+        {dir.path(), "cannot read the file: it is a directory"},
+    };
+    for (const auto& [file, problem] : files) {
+        headless.log().Clear();
+        EXPECT_EQ(AnimatorController::LoadFile(file), nullptr);
+        EXPECT_EQ(headless.log().errors(), std::vector<std::string>{file.string() + ": " + problem});
+    }
+}
+
+// Definitions built in code skip the reader's checks; the controller still refuses numbers that
+// would break an animator step.
+TEST_F(AnimatorControllerTest, RefusesNonFiniteNumbersInADefinition)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const auto base = [] {
+        AnimatorController::Definition d;
+        d.parameters = {{.name = "Speed", .type = AnimatorController::ParameterType::Float}};
+        d.states = {{.name = "Idle", .clip = {.name = "idle", .duration = 1.f}},
+                    {.name = "Run", .clip = {.name = "run", .duration = 1.f}}};
+        d.transitions = {{.from = "Idle",
+                          .to = "Run",
+                          .conditions = {{.parameter = "Speed",
+                                          .mode = AnimatorController::ConditionMode::Greater,
+                                          .threshold = 0.1f}}}};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(AnimatorController::Definition&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NaN default", [&](auto& d) { d.parameters[0].defaultValue = kNaN; },
+         "code: parameters[0].default: expected a finite number"},
+        {"infinite threshold", [&](auto& d) { d.transitions[0].conditions[0].threshold = kInfinity; },
+         "code: transitions[0].conditions[0].value: expected a finite number"},
+        {"NaN duration", [&](auto& d) { d.states[1].clip.duration = kNaN; },
+         "code: states[1].clip.duration: expected a number of seconds >= 0.001"},
+        {"infinite exit time", [&](auto& d) { d.transitions[0].exitTime = kInfinity; },
+         "code: transitions[0].exitTime: expected a finite number"},
+    };
+    ASSERT_NE(AnimatorController::Create(base()), nullptr);
+    for (const Case& c : cases) {
+        headless.log().Clear();
+        AnimatorController::Definition d = base();
+        c.breakIt(d);
+        EXPECT_EQ(AnimatorController::Create(std::move(d)), nullptr) << c.what;
+        EXPECT_EQ(headless.log().errors(), std::vector<std::string>{c.message}) << c.what;
+    }
 }

@@ -129,7 +129,8 @@ struct BadFile {
 
 class BadCatalogueTest : public CatalogueLoaderTest, public testing::WithParamInterface<BadFile> {};
 
-TEST_P(BadCatalogueTest, IsRejectedWithOneMessageNamingFileRecordAndField)
+// The loaders only report; whoever stops on the problem logs it, once.
+TEST_P(BadCatalogueTest, IsRejectedWithAMessageNamingFileRecordAndField)
 {
     const BadFile& bad = GetParam();
     DataAssets::RegisterJson<ListShopDataTavrin>(
@@ -144,7 +145,7 @@ TEST_P(BadCatalogueTest, IsRejectedWithOneMessageNamingFileRecordAndField)
     if (loader == "spin") loaded = SpinRewardDataTavrin::LoadFromJson(file, &error) != nullptr;
     EXPECT_FALSE(loaded);
     EXPECT_EQ(error, file.string() + ": " + bad.message);
-    EXPECT_EQ(log.errors(), std::vector<std::string>{error});
+    EXPECT_TRUE(log.errors().empty());
 }
 
 const std::string kBody =
@@ -183,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"RecordOfAnotherKind", "shop",
                 R"({"Type": "Hat", "datas": [{"ID": "B", "Type": "Skin", "UnlockType": "Unlock"}]})",
                 R"(datas[0].Type: expected "Hat" (the list's Type), got "Skin")"},
+        BadFile{"DuplicateKeyLastWouldWin", "shop",
+                R"({"Type": "Skin", "datas": [)" + Skin("A") + "]," + R"( "datas": []})",
+                R"(duplicate key "datas")"},
+        BadFile{"DuplicateFieldInARecord", "weapons",
+                R"({"listWeapon": [{"DisplayName": "Bat", "IsMeele": true, "IsMeele": false}]})",
+                R"(listWeapon[0]: duplicate key "IsMeele")"},
+        BadFile{
+            "HugeNameQuotedShort", "shop",
+            R"({"Type": "Skin", "datas": [{"ID": "B", "Type": "Skin", "UnlockType": "Unlock", "Price": 1,
+                    "NumWatch": 0, "Avatar": ")" +
+                std::string(100000, 'n') + R"(", "Texture": "T/Skin"}]})",
+            R"(datas[0].Avatar: unknown sprite ")" + std::string(40, 'n') + R"(..." (100000 characters))"},
         BadFile{"DuplicateId", "shop", R"({"Type": "Skin", "datas": [)" + Skin("A") + "," + Skin("A") + "]}",
                 R"(datas[1].ID: "A" is already used by datas[0])"},
         BadFile{"BodyClassUnknown", "body", R"({"Class": "Ghost", )" + kBody + R"(, "ArmPrefab": "T/Model"})",
@@ -216,6 +229,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "ListReward[0].Percent: expected an integer, got floating-point number"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+// A slot pointing at a list that failed to load is not the slot's fault: the message is the list's.
+TEST_F(CatalogueLoaderTest, SpinSlotOnABrokenListReportsTheListsOwnProblem)
+{
+    const fs::path list =
+        Write("TListSkin.json", R"({"Type": "Skin", "datas": [)" + Skin("Nova", R"(, "Price": 1)") + "]}");
+    DataAssets::RegisterJson<ListShopDataTavrin>("Data/TListSkin", list);
+    std::string error;
+    EXPECT_EQ(SpinRewardDataTavrin::LoadFromJson(Write("Spin.json", R"({"ListReward": [
+        {"Type": "Skin", "RewardData": {"List": "TListSkin", "ID": "Nova"}, "Percent": 0, "value": 300}]})"),
+                                                 &error),
+              nullptr);
+    EXPECT_EQ(error, list.string() + R"(: datas[0]: duplicate key "Price")");
+}
+
+TEST_F(CatalogueLoaderTest, UnreadableFileIsRejectedLikeABrokenOne)
+{
+    const fs::path folder = dir.path() / "ListSkin.json";
+    fs::create_directory(folder);
+    std::string error;
+    EXPECT_EQ(ListShopDataTavrin::LoadFromJson(folder, &error), nullptr);
+    EXPECT_EQ(error, folder.string() + ": cannot read the file: it is a directory");
+}
+
 TEST_F(CatalogueLoaderTest, RegisteredAssetKeepsTheReasonItIsMissing)
 {
     const fs::path file = Write("TListSkin.json", R"({"Type": "Skin", "datas": [)" + Skin("A") + ",]}");
@@ -223,8 +259,7 @@ TEST_F(CatalogueLoaderTest, RegisteredAssetKeepsTheReasonItIsMissing)
     EXPECT_EQ(Resources::Load<ListShopDataTavrin>("Data/TListSkin"), nullptr);
     EXPECT_EQ(DataAssets::LastError("Data/TListSkin"),
               file.string() + ": not valid JSON at line 1, column 150");
-    EXPECT_EQ(log.errors(),
-              std::vector<std::string>{file.string() + ": not valid JSON at line 1, column 150"});
+    EXPECT_TRUE(log.errors().empty()) << "kept for whoever stops on it, not logged";
     // Fixed on disk and registered again: the reason goes with it.
     Write("TListSkin.json", R"({"Type": "Skin", "datas": [)" + Skin("A") + "]}");
     DataAssets::RegisterJson<ListShopDataTavrin>("Data/TListSkin", file);

@@ -67,7 +67,8 @@ std::string Catalogue(const std::vector<std::string>& records)
     return out + "\n]}";
 }
 
-TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField)
+// The loader only reports: whoever stops on the problem logs it, once (the data store, the run).
+TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithAMessageNamingRecordAndField)
 {
     struct Case {
         const char* name;
@@ -91,11 +92,25 @@ TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField
         {"fractional count", Catalogue({Record("NumOfSeeker", "2.5")}),
          "Datas[0].NumOfSeeker: expected an integer, got floating-point number"},
         {"negative count", Catalogue({Record("NumOfSeeker", "-1")}),
-         "Datas[0].NumOfSeeker: expected a value >= 0, got -1"},
+         "Datas[0].NumOfSeeker: expected an integer in [0, 50], got -1"},
+        {"more bots than can play", Catalogue({Record("NumOfHider", "51")}),
+         "Datas[0].NumOfHider: expected an integer in [0, 50], got 51"},
         {"negative time", Catalogue({Record(), Record("TimePlayWithHider", "-30")}),
-         "Datas[1].TimePlayWithHider: expected a value >= 0, got -30"},
-        {"count beyond 32 bits", Catalogue({Record("TimePlayWithSeeker", "3000000000")}),
-         "Datas[0].TimePlayWithSeeker: expected a value <= 2147483647, got 3000000000"},
+         "Datas[1].TimePlayWithHider: expected an integer in [0, 3600], got -30"},
+        {"time past an hour", Catalogue({Record("TimePlayWithSeeker", "3601")}),
+         "Datas[0].TimePlayWithSeeker: expected an integer in [0, 3600], got 3601"},
+        {"time beyond 64 bits", Catalogue({Record("TimePlayWithSeeker", "18446744073709551615")}),
+         "Datas[0].TimePlayWithSeeker: expected an integer in [0, 3600], got 18446744073709551615"},
+        {"angle past a turn", Catalogue({Record("SeekerAttackAngle", "400")}),
+         "Datas[0].SeekerAttackAngle: expected a number in [0, 360], got 400"},
+        {"negative range", Catalogue({Record("SeekerRange", "-1")}),
+         "Datas[0].SeekerRange: expected a number in [0, 1000], got -1"},
+        {"duplicate field", Catalogue({Record(), Record("HiderRange", "7, \"HiderRange\": 1e6")}),
+         "Datas[1]: duplicate key \"HiderRange\""},
+        {"long team name quoted short",
+         Catalogue({Record("PlayerTeam", "\"" + std::string(5000, 'x') + "\"")}),
+         "Datas[0].PlayerTeam: expected \"Seeker\", \"Hider\", 0 or 1, got \"" + std::string(40, 'x') +
+             "...\" (5000 characters)"},
         {"unknown team name", Catalogue({Record("PlayerTeam", "\"Ghost\"")}),
          "Datas[0].PlayerTeam: expected \"Seeker\", \"Hider\", 0 or 1, got \"Ghost\""},
         {"unknown team number", Catalogue({Record("PlayerTeam", "2")}),
@@ -107,7 +122,7 @@ TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField
         {"range as text", Catalogue({Record("SeekerRange", "\"far\"")}),
          "Datas[0].SeekerRange: expected a number, got string"},
         {"range beyond float", Catalogue({Record("HiderRange", "1e300")}),
-         "Datas[0].HiderRange: expected a number within float range, got 1e+300"},
+         "Datas[0].HiderRange: expected a number in [0, 1000], got 1e+300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,16 +132,24 @@ TEST_F(LevelCatalogueTest, BadFilesAreRejectedWithOneMessageNamingRecordAndField
         std::string error;
         EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file, &error).has_value());
         EXPECT_EQ(error, expected);
-        EXPECT_EQ(LogLines(log), std::vector<std::string>{"error: " + expected});
+        EXPECT_TRUE(LogLines(log).empty());
     }
 }
 
-TEST_F(LevelCatalogueTest, MissingFileIsRejected)
+TEST_F(LevelCatalogueTest, MissingOrUnreadableFileIsRejected)
 {
-    LogCapture log;
-    const fs::path file = dir_.path() / "absent.json";
-    EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file).has_value());  // no error out-parameter
-    EXPECT_EQ(LogLines(log), std::vector<std::string>{"error: " + file.string() + ": cannot open the file"});
+    const fs::path folder = dir_.path() / "folder.json";
+    fs::create_directory(folder);
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir_.path() / "absent.json", "cannot open the file"},
+        {folder, "cannot read the file: it is a directory"},
+    };
+    for (const auto& [file, problem] : cases) {
+        std::string error;
+        EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(file, &error).has_value());
+        EXPECT_EQ(error, file.string() + ": " + problem);
+    }
+    EXPECT_FALSE(ListLevelDataTavrin::LoadFromJson(folder).has_value());  // no error out-parameter
 }
 
 TEST_F(LevelCatalogueTest, GoodFileLoadsEveryLevelInOrder)
@@ -204,7 +227,7 @@ TEST_F(LevelCatalogueTest, KeyAndSheetIdNeverReachLogsMessagesOrPrintedForm)
     texts.push_back(error);
     for (const auto& line : LogLines(log)) texts.push_back(line);
 
-    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts.size(), 2u);
     for (const auto& text : texts) {
         EXPECT_EQ(text.find(kSecretKey), std::string::npos) << text;
         EXPECT_EQ(text.find(kSecretSheet), std::string::npos) << text;

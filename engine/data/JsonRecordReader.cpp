@@ -1,33 +1,12 @@
-#include "game/DorskExtension/Common/JsonRecordReader.h"
+#include "engine/data/JsonRecordReader.h"
 
-#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <sstream>
 
-#include "engine/core/Log.h"
-
-namespace {
+namespace engine {
 
 using nlohmann::json;
-
-// nlohmann reports the byte where parsing stopped; authors need a line and a column.
-std::string Location(const std::string& text, std::size_t byte)
-{
-    const std::size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
-}
-
-}  // namespace
 
 JsonRecordReader::JsonRecordReader(const json& record, std::string where)
     : record_(record), where_(std::move(where))
@@ -37,9 +16,9 @@ JsonRecordReader::JsonRecordReader(const json& record, std::string where)
     }
 }
 
-std::string JsonRecordReader::Place(const char* field) const
+std::string JsonRecordReader::Place(std::string_view field) const
 {
-    return where_.empty() ? std::string(field) : where_ + "." + field;
+    return where_.empty() ? std::string(field) : where_ + "." + std::string(field);
 }
 
 void JsonRecordReader::Fail(const char* field, const std::string& expected, const std::string& got)
@@ -53,10 +32,20 @@ void JsonRecordReader::FailWith(const char* field, const std::string& problem)
     error_ = Place(field) + ": " + problem;
 }
 
+void JsonRecordReader::Adopt(const JsonRecordReader& nested)
+{
+    if (!Failed()) error_ = nested.error_;
+}
+
 bool JsonRecordReader::ReportFailure(const std::filesystem::path& file, std::string* error) const
 {
     if (Failed()) Report(file, error_, error);
     return Failed();
+}
+
+bool JsonRecordReader::Has(const char* field) const
+{
+    return record_.is_object() && record_.contains(field);
 }
 
 const json* JsonRecordReader::Member(const char* field, const char* expected)
@@ -83,11 +72,12 @@ const json* JsonRecordReader::List(const char* field, const char* expected)
 
 const json* JsonRecordReader::Optional(const char* field) const
 {
+    if (!record_.is_object()) return nullptr;
     const auto it = record_.find(field);
     return it == record_.end() ? nullptr : &*it;
 }
 
-bool JsonRecordReader::Text(const char* field, std::string& out, const std::string& expected)
+bool JsonRecordReader::TextOf(const char* field, std::string& out, const std::string& expected)
 {
     const json* value = Member(field, expected.c_str());
     if (value == nullptr) return false;
@@ -102,9 +92,14 @@ bool JsonRecordReader::Text(const char* field, std::string& out, const std::stri
 void JsonRecordReader::String(const char* field, std::string& out)
 {
     std::string text;
-    if (!Text(field, text, "a non-empty string")) return;
+    if (!TextOf(field, text, "a non-empty string")) return;
     if (text.empty()) return Fail(field, "a non-empty string", "an empty string");
     out = std::move(text);
+}
+
+void JsonRecordReader::Text(const char* field, std::string& out)
+{
+    TextOf(field, out, "a string");
 }
 
 void JsonRecordReader::Bool(const char* field, bool& out)
@@ -117,42 +112,64 @@ void JsonRecordReader::Bool(const char* field, bool& out)
 
 void JsonRecordReader::Int(const char* field, std::int32_t& out)
 {
-    IntAtLeast(field, out, std::numeric_limits<std::int32_t>::min());
+    IntBetween(field, out, std::numeric_limits<std::int32_t>::min(),
+               std::numeric_limits<std::int32_t>::max());
 }
 
 void JsonRecordReader::NonNegativeInt(const char* field, std::int32_t& out)
 {
-    IntAtLeast(field, out, 0);
+    IntBetween(field, out, 0, std::numeric_limits<std::int32_t>::max());
 }
 
-void JsonRecordReader::IntAtLeast(const char* field, std::int32_t& out, std::int64_t min)
+void JsonRecordReader::IntInRange(const char* field, std::int32_t& out, std::int32_t min, std::int32_t max)
+{
+    IntBetween(field, out, min, max);
+}
+
+void JsonRecordReader::IntBetween(const char* field, std::int32_t& out, std::int64_t min, std::int64_t max)
 {
     const json* value = Member(field, "an integer");
     if (value == nullptr) return;
     if (!value->is_number_integer()) return Fail(field, "an integer", Kind(*value));
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const auto fail = [&](bool below, const std::string& got) {
+        if (min != kMin && max != kMax)
+            return Fail(field, "an integer in [" + std::to_string(min) + ", " + std::to_string(max) + "]",
+                        got);
+        Fail(field, below ? "a value >= " + std::to_string(min) : "a value <= " + std::to_string(max), got);
+    };
     // Unsigned first: a number past the signed 64-bit range would wrap when read as signed.
     if (value->is_number_unsigned()) {
         const auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(kMax))
-            return Fail(field, "a value <= " + std::to_string(kMax), std::to_string(number));
+        if (number > static_cast<std::uint64_t>(max)) return fail(false, std::to_string(number));
         out = static_cast<std::int32_t>(number);
         return;
     }
     const auto number = value->get<std::int64_t>();
-    if (number < min) return Fail(field, "a value >= " + std::to_string(min), std::to_string(number));
-    if (number > kMax) return Fail(field, "a value <= " + std::to_string(kMax), std::to_string(number));
+    if (number < min || number > max) return fail(number < min, std::to_string(number));
     out = static_cast<std::int32_t>(number);
 }
 
 void JsonRecordReader::Float(const char* field, float& out)
 {
+    FloatInRange(field, out, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+}
+
+void JsonRecordReader::FloatInRange(const char* field, float& out, float min, float max)
+{
     const json* value = Member(field, "a number");
     if (value == nullptr) return;
     if (!value->is_number()) return Fail(field, "a number", Kind(*value));
-    const auto number = static_cast<float>(value->get<double>());
-    if (!std::isfinite(number)) return Fail(field, "a number within float range", value->dump());
-    out = number;
+    const double number = value->get<double>();
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    if (min == -kLargest && max == kLargest) {
+        if (!(std::abs(number) <= kLargest))
+            return Fail(field, "a number within float range", Number(number));
+    } else if (!(number >= min && number <= max)) {
+        return Fail(field, "a number in [" + Number(min) + ", " + Number(max) + "]", Number(number));
+    }
+    out = static_cast<float>(number);
 }
 
 std::string JsonRecordReader::Kind(const json& value)
@@ -170,28 +187,17 @@ std::string JsonRecordReader::Kind(const json& value)
     }
 }
 
+std::string JsonRecordReader::Number(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
 std::optional<json> JsonRecordReader::ParseFile(const std::filesystem::path& file, std::string& problem)
 {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        problem = "cannot open the file";
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        problem = "cannot read the file";
-        return std::nullopt;
-    }
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        problem = "not valid JSON at " + Location(text, e.byte);
-        return std::nullopt;
-    } catch (const json::exception&) {
-        // A number beyond double's range (1e999) is refused as out_of_range, not as a parse error.
-        problem = "not valid JSON: a number is out of range";
-        return std::nullopt;
-    }
+    return JsonFile::Read(file, problem);
 }
 
 std::optional<json> JsonRecordReader::ParseObjectFile(const std::filesystem::path& file,
@@ -207,10 +213,15 @@ std::optional<json> JsonRecordReader::ParseObjectFile(const std::filesystem::pat
     return root;
 }
 
+std::string JsonRecordReader::Message(const std::filesystem::path& file, const std::string& problem)
+{
+    return file.string() + ": " + problem;
+}
+
 void JsonRecordReader::Report(const std::filesystem::path& file, const std::string& problem,
                               std::string* error)
 {
-    const std::string message = file.string() + ": " + problem;
-    engine::Log::Error(message);
-    if (error != nullptr) *error = message;
+    if (error != nullptr) *error = Message(file, problem);
 }
+
+}  // namespace engine
