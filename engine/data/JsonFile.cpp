@@ -35,10 +35,21 @@ struct DuplicateKey {
     std::string problem;
 };
 
-// Follows the parser through the document so a duplicate can be placed the way the loaders place
+// Follows the parser through the document so a problem can be placed the way the loaders place
 // fields ("walls[2]"). The parser callback sees each key as it is read; a repeat throws out of parse.
+// The parser copies its callback, so the state lives outside it (see Checker).
 class DuplicateKeyCheck {
 public:
+    // Where the value being read sits: after the key just read, or at the next index of a list.
+    std::string ValuePlace() const
+    {
+        if (frames_.empty()) return "";
+        const std::string place = Place(frames_.size() - 1);
+        const Frame& top = frames_.back();
+        if (top.array) return place + "[" + std::to_string(top.next) + "]";
+        return place.empty() ? top.key : place + "." + top.key;
+    }
+
     bool operator()(int, json::parse_event_t event, json& parsed)
     {
         using Event = json::parse_event_t;
@@ -55,7 +66,7 @@ public:
                 Frame& object = frames_.back();
                 object.key = parsed.get<std::string>();
                 if (!object.keys.insert(object.key).second) {
-                    const std::string place = Place();
+                    const std::string place = Place(frames_.size() - 1);
                     throw DuplicateKey{(place.empty() ? "" : place + ": ") + "duplicate key " +
                                        JsonFile::Quote(object.key)};
                 }
@@ -78,11 +89,11 @@ private:
         if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
     }
 
-    // Where the innermost object sits, from the members and indices of the ones around it.
-    std::string Place() const
+    // Where the frame at `depth` sits, from the members and indices of the ones around it.
+    std::string Place(std::size_t depth) const
     {
         std::string place;
-        for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+        for (std::size_t i = 0; i < depth; ++i) {
             const Frame& frame = frames_[i];
             if (frame.array) {
                 place += "[" + std::to_string(frame.next - 1) + "]";
@@ -95,6 +106,15 @@ private:
     }
 
     std::vector<Frame> frames_;
+};
+
+// The callback the parser copies: a handle on the one check.
+struct Checker {
+    DuplicateKeyCheck* check;
+    bool operator()(int depth, json::parse_event_t event, json& parsed) const
+    {
+        return (*check)(depth, event, parsed);
+    }
 };
 
 }  // namespace
@@ -135,15 +155,18 @@ std::optional<std::string> JsonFile::ReadText(const fs::path& file, std::string&
 
 std::optional<json> JsonFile::Parse(std::string_view text, std::string& problem)
 {
+    DuplicateKeyCheck check;
     try {
-        return json::parse(text.begin(), text.end(), DuplicateKeyCheck{});
+        return json::parse(text.begin(), text.end(), Checker{&check});
     } catch (const DuplicateKey& duplicate) {
         problem = duplicate.problem;
     } catch (const json::parse_error& e) {
         problem = "not valid JSON at " + Location(text, e.byte);
     } catch (const json::exception&) {
-        // A number beyond double's range (1e999) is refused as out_of_range, not as a parse error.
-        problem = "not valid JSON: a number is out of range";
+        // A number beyond double's range (1e999) is refused as out_of_range, not as a parse error,
+        // while it is read: the check is still at its place.
+        const std::string place = check.ValuePlace();
+        problem = (place.empty() ? "" : place + ": ") + "not valid JSON: a number is out of range";
     }
     return std::nullopt;
 }

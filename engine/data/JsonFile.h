@@ -13,7 +13,8 @@ namespace engine {
 //
 // A problem is one short phrase for "<file>: <problem>" (JsonRecordReader::Message):
 //   "cannot open the file", "cannot read the file: <reason>" (a directory, a FIFO, a read error),
-//   "not valid JSON at line L, column C", "not valid JSON: a number is out of range",
+//   "not valid JSON at line L, column C",
+//   "<place>: not valid JSON: a number is out of range" (1e999; placed like a field, "Datas[0].N"),
 //   "<place>: duplicate key \"k\"" (the object's place, "walls[2]"; the key alone at the top level).
 // Nothing here logs or throws.
 class JsonFile {

@@ -201,7 +201,7 @@ TEST(LevelMapTest, FilesThatAreNotJsonOrMissingAreReportedWithTheirPath)
     // An overlong literal does not sneak in as infinity.
     std::ofstream(file, std::ios::trunc) << R"({"size": [1e999, 20]})";
     EXPECT_FALSE(LevelMap::LoadFromFile(file, &error));
-    EXPECT_EQ(error, file.string() + ": not valid JSON: a number is out of range");
+    EXPECT_EQ(error, file.string() + ": size[0]: not valid JSON: a number is out of range");
 
     // The parser alone would keep the last "walls" and quietly drop every wall before it.
     std::ofstream(file, std::ios::trunc) << "{\"walls\": []," << SmallLevel().dump().substr(1);

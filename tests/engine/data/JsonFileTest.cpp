@@ -76,7 +76,12 @@ TEST(JsonFileTest, ParseProblemsSayWhere)
     } cases[] = {
         {"{\n  \"a\": 1,,\n}", "not valid JSON at line 2, column 10"},
         {"", "not valid JSON at line 1, column 1"},
-        {R"({"a": 1e999})", "not valid JSON: a number is out of range"},
+        // Past double's range: placed like a field, since no line is known.
+        {R"({"a": 1e999})", "a: not valid JSON: a number is out of range"},
+        {R"({"Datas": [{"N": 1}, {"M": 2, "N": -1e999}]})",
+         "Datas[1].N: not valid JSON: a number is out of range"},
+        {R"({"size": [20, 1e400]})", "size[1]: not valid JSON: a number is out of range"},
+        {"1e999", "not valid JSON: a number is out of range"},
     };
     for (const auto& c : cases) {
         std::string problem;
