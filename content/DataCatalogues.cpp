@@ -1,5 +1,6 @@
 #include "content/DataCatalogues.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -36,6 +37,29 @@ struct Settings {
     std::string levelDatas;
 };
 
+// A resource name becomes part of a file path (Data/<name>.json): a plain name only, so no entry can
+// reach outside the content folder or carry a path of unbounded length into every message.
+constexpr std::size_t kMaxNameLength = 64;
+constexpr const char* kNameExpected = "a resource name (letters, digits, _ and -, at most 64)";
+
+bool IsResourceName(std::string_view name)
+{
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
+}
+
+void ReadName(DataRecordReader& reader, const char* field, std::string& out)
+{
+    std::string name;
+    reader.String(field, name);
+    if (reader.Failed()) return;
+    if (!IsResourceName(name)) return reader.Fail(field, kNameExpected, engine::JsonFile::Quote(name));
+    out = std::move(name);
+}
+
 void ReadNames(DataRecordReader& reader, const char* field, std::vector<std::string>& out)
 {
     const nlohmann::json* names = reader.Member(field, "a list of resource names");
@@ -44,10 +68,11 @@ void ReadNames(DataRecordReader& reader, const char* field, std::vector<std::str
         return reader.Fail(field, "a list of resource names", DataRecordReader::Kind(*names));
     for (std::size_t i = 0; i < names->size(); ++i) {
         const nlohmann::json& name = (*names)[i];
-        if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
-            const std::string place = std::string(field) + "[" + std::to_string(i) + "]";
-            return reader.Fail(place.c_str(), "a non-empty string", DataRecordReader::Kind(name));
-        }
+        const std::string place = std::string(field) + "[" + std::to_string(i) + "]";
+        if (!name.is_string()) return reader.Fail(place.c_str(), kNameExpected, DataRecordReader::Kind(name));
+        if (!IsResourceName(name.get_ref<const std::string&>()))
+            return reader.Fail(place.c_str(), kNameExpected,
+                               engine::JsonFile::Quote(name.get_ref<const std::string&>()));
         out.push_back(name.get<std::string>());
     }
 }
@@ -64,8 +89,8 @@ std::optional<Settings> ReadSettings(const fs::path& contentDir, std::string* er
     reader.NonNegativeInt("defaultCoin", settings.defaultCoin);
     ReadNames(reader, "listGhostModelDataResourcesName", settings.listGhostModelDataResourcesName);
     ReadNames(reader, "shopDatasResourcesName", settings.shopDatasResourcesName);
-    reader.String("listWeaponData", settings.listWeaponData);
-    reader.String("levelDatas", settings.levelDatas);
+    ReadName(reader, "listWeaponData", settings.listWeaponData);
+    ReadName(reader, "levelDatas", settings.levelDatas);
     if (reader.Failed()) {
         DataRecordReader::Report(file, reader.Error(), error);
         return std::nullopt;

@@ -242,7 +242,12 @@ protected:
         auto& data = content::AddDataManager(world.Create("DataManager"), dir.path() / "content");
         world.StepUntil([&] { return data.IsDataLoaded() || !data.LoadError().empty(); }, 120);
         EXPECT_FALSE(data.IsDataLoaded());
-        EXPECT_TRUE(world.log().Contains(expected)) << "the log names the file and field too";
+        const auto& errors = world.log().errors();
+        EXPECT_EQ(
+            std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& line) { return line.find(expected) != std::string::npos; }),
+            1)
+            << "the log names the file and field too, once";
         return data.LoadError();
     }
 
@@ -270,6 +275,14 @@ TEST_F(BrokenContentTest, EachBadFileStopsLoadingNamingFileRecordAndField)
          "ListLevelData.json: Datas[4].SceneName: unknown scene \"Map_Skool\""},
         {"Data/ListPet.json", "\"datas\": [", "\"datas\": [,", "Data/ListPet.json: not valid JSON at line 3"},
         {"Data/DataManager.json", "\"ListPet\"", "\"ListPets\"", "ListPets.json: cannot open the file"},
+        {"Data/DataManager.json", "\"ListWeaponData\"", "\"../../../weapons\"",
+         "DataManager.json: listWeaponData: expected a resource name (letters, digits, _ and -, at most 64), "
+         "got "
+         "\"../../../weapons\""},
+        {"Data/DataManager.json", "\"isHack\": false,", "\"isHack\": false, \"isHack\": true,",
+         "DataManager.json: duplicate key \"isHack\""},
+        {"Data/ListHat.json", "\"Price\"", "\"Price\": 1, \"Price\"",
+         "ListHat.json: datas[0]: duplicate key \"Price\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
