@@ -47,7 +47,8 @@ public:
         const std::string place = Place(frames_.size() - 1);
         const Frame& top = frames_.back();
         if (top.array) return place + "[" + std::to_string(top.next) + "]";
-        return place.empty() ? top.key : place + "." + top.key;
+        const std::string key = top.key.size() > JsonFile::kQuotedLength ? JsonFile::Quote(top.key) : top.key;
+        return place.empty() ? key : place + "." + key;
     }
 
     bool operator()(int, json::parse_event_t event, json& parsed)
@@ -99,7 +100,8 @@ private:
                 place += "[" + std::to_string(frame.next - 1) + "]";
             } else {
                 if (!place.empty()) place += ".";
-                place += frame.key;
+                // A key is outside input too: a huge one is quoted short like any value.
+                place += frame.key.size() > JsonFile::kQuotedLength ? JsonFile::Quote(frame.key) : frame.key;
             }
         }
         return place;

@@ -33,9 +33,14 @@ TEST(JsonFileTest, DuplicateKeysAreRefusedAndPlacedLikeFields)
         EXPECT_FALSE(JsonFile::Parse(c.text, problem)) << c.text;
         EXPECT_EQ(problem, c.problem) << c.text;
     }
+    // Keys are outside input as well: huge ones are quoted short wherever they show.
+    const std::string huge(1'000'000, 'k');
+    std::string problem;
+    EXPECT_FALSE(JsonFile::Parse("{\"" + huge + "\": {\"" + huge + "\": 1, \"" + huge + "\": 2}}", problem));
+    EXPECT_EQ(problem, JsonFile::Quote(huge) + ": duplicate key " + JsonFile::Quote(huge));
+    EXPECT_LT(problem.size(), 200u);
 
     // The same key in different objects is no duplicate.
-    std::string problem;
     const auto fine =
         JsonFile::Parse(R"({"a": {"k": 1}, "b": [{"k": 2}, {"k": 3}], "k": {"k": 4}})", problem);
     ASSERT_TRUE(fine) << problem;
