@@ -11,8 +11,18 @@ namespace content {
 const std::vector<std::string_view>& LevelSceneNames()
 {
     static const std::vector<std::string_view> names = {
-        "Map_Tutorial_Seeker", "Map_Tutorial_Hider", "Map_House",    "Map_Warehouse",
-        "Map_School",          "Map_Mall",           "Map_Hospital", "Map_Museum",
+        "Map_Tutorial_Seeker",
+        "Map_Tutorial_Hider",
+        "Map_House",
+        "Map_Warehouse",
+        "Map_School",
+        "Map_Mall",
+        "Map_Hospital",
+        "Map_Museum",
+        "Map_Yard",
+        "Map_Maze",
+        "Map_Parking",
+        "Map_Office",
     };
     return names;
 }

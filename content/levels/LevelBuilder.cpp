@@ -102,6 +102,7 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     };
     addBlocks("Walls", map.walls, LayerConstantsTavrin::OBSTACLE_LAYER, true);
     addBlocks("Obstacles", map.obstacles, LayerConstantsTavrin::OBSTACLE_LAYER, true);
+    addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true);
     addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false);
 
     GameObject& spawns = build.Object("SpawnPoints", root);
@@ -143,6 +144,8 @@ std::vector<engine::NavMeshSource> LevelBuilder::NavigationSources(const LevelMa
         for (const LevelMap::Box& box : *boxes)
             sources.push_back(
                 engine::NavMeshSource::Box(box.position, box.size, engine::Euler(box.rotation), false));
+    for (const LevelMap::Box& box : map.platforms)
+        sources.push_back(engine::NavMeshSource::Box(box.position, box.size, engine::Euler(box.rotation)));
     return sources;
 }
 

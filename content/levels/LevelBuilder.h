@@ -17,7 +17,8 @@ namespace content {
 //
 // Under a root named after the scene, with stable names the match finds them by:
 //   Floor                           BoxCollider, cube renderer; the walkable ground
-//   Walls/<i>, Obstacles/<i>        BoxCollider on the obstacle layer (8), tagged "Wall", cube renderer
+//   Walls/<i>, Obstacles/<i>,       BoxCollider on the obstacle layer (8), tagged "Wall", cube renderer
+//   Platforms/<i>                   (a platform's sides stop rays and arrows like a wall's)
 //   Boxes/<i>                       breakable box placeholders: BoxCollider on the item layer (9), renderer
 //   SpawnPoints/Player, SpawnPoints/Hider/<i>, SpawnPoints/Seeker/<i>
 //   CoinPoints/<i>, KeyPoints/<i>
@@ -33,8 +34,9 @@ public:
     // and leaves only the empty root, so the match can go on without crashing.
     static engine::GameObject& BuildFromFile(const std::filesystem::path& file, const std::string& rootName);
 
-    // What the mesh is baked from: the floor (walkable), walls and obstacles (blocking, tops not
-    // walkable, so agents never path onto a shelf). Breakable boxes are left out: they do not last.
+    // What the mesh is baked from: the floor and the platforms (walkable), walls and obstacles
+    // (blocking, tops not walkable, so agents never path onto a shelf). Breakable boxes are left out:
+    // they do not last.
     static std::vector<engine::NavMeshSource> NavigationSources(const LevelMap& map);
 };
 

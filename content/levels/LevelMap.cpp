@@ -256,6 +256,8 @@ void CheckPoint(const LevelMap& map, Vector3 point, const std::string& place, bo
         if (map.walls[i].Contains(point)) throw Problem{place, "inside " + Index("walls", i)};
     for (std::size_t i = 0; i < map.obstacles.size(); ++i)
         if (map.obstacles[i].Contains(point)) throw Problem{place, "inside " + Index("obstacles", i)};
+    for (std::size_t i = 0; i < map.platforms.size(); ++i)
+        if (map.platforms[i].Contains(point)) throw Problem{place, "inside " + Index("platforms", i)};
     if (!spawn) return;
     for (std::size_t i = 0; i < map.boxes.size(); ++i)
         if (map.boxes[i].Contains(point)) throw Problem{place, "inside " + Index("boxes", i)};
@@ -298,6 +300,8 @@ std::optional<LevelMap> LevelMap::Parse(const std::string& text, const std::stri
         CheckGrid(map);
         map.walls = ReadBoxes(root, "walls", true, "wall");
         map.obstacles = ReadBoxes(root, "obstacles", true, "wood");
+        if (OptionalMember(root, "platforms") != nullptr)
+            map.platforms = ReadBoxes(root, "platforms", true, "concrete");
         map.boxes = ReadBoxes(root, "boxes", false, "wood");
 
         const json& spawns = Object(Member(root, "", "spawns", "an object"), "spawns");
@@ -314,6 +318,7 @@ std::optional<LevelMap> LevelMap::Parse(const std::string& text, const std::stri
 
         CheckBoxes(map, map.walls, "walls");
         CheckBoxes(map, map.obstacles, "obstacles");
+        CheckBoxes(map, map.platforms, "platforms");
         CheckBoxes(map, map.boxes, "boxes");
         CheckPoint(map, map.playerSpawn, "spawns.player", true);
         const auto checkAll = [&](const std::vector<Vector3>& points, const std::string& place, bool spawn) {

@@ -20,15 +20,18 @@ namespace content {
 //                                   agentMaxSlope, cellSize, cellHeight (NavMeshBuildSettings defaults)
 //   "walls", "obstacles": [box...]  box = {"position": [x,y,z] (centre), "size": [x,y,z] (all > 0),
 //                                   "rotation": [x,y,z] (optional, Euler degrees), "color" (optional)}
+//   "platforms": [box...]           optional; raised floors and ramps (a ramp is a box tilted about x
+//                                   or z): solid like an obstacle, but characters walk on the top
 //   "boxes": [{"position", "size" (optional, default 1 x 1 x 1), "rotation", "color"}]  breakable boxes
 //   "spawns": {"player": [x,y,z], "hiders": [[x,y,z]...], "seekers": [[x,y,z]...]}
 //   "coins", "keys": [[x,y,z]...]
 //   "cameras": {"overview": target, "play": target}, target = {"position", "rotation" (optional)}
-// Points may not lie inside a wall or an obstacle, nor outside the floor; spawn points may not lie
-// inside a breakable box either. Geometry must fit a playable map: floor sides at most 200; a box's
-// centre over the floor, its sides at most the floor's diagonal, all of it between 1 below the floor
-// (the floor slab) and 20 above; points at most 20 above the floor; a navigation grid of at most 2000
-// cells a side. Duplicate keys anywhere are refused (the file would say two things).
+// Points may not lie inside a wall, an obstacle or a platform (on a platform's top is fine), nor
+// outside the floor; spawn points may not lie inside a breakable box either. Geometry must fit a
+// playable map: floor sides at most 200; a box's centre over the floor, its sides at most the floor's
+// diagonal, all of it between 1 below the floor (the floor slab) and 20 above; points at most 20
+// above the floor; a navigation grid of at most 2000 cells a side. Duplicate keys anywhere are
+// refused (the file would say two things).
 struct LevelMap {
     struct Box {
         engine::Vector3 position{0.f};
@@ -50,6 +53,7 @@ struct LevelMap {
     engine::NavMeshBuildSettings navigation;
     std::vector<Box> walls;
     std::vector<Box> obstacles;
+    std::vector<Box> platforms;
     std::vector<Box> boxes;
     engine::Vector3 playerSpawn{0.f};
     std::vector<engine::Vector3> hiderSpawns;

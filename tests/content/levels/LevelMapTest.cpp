@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelMap.h"
 #include "content/levels/LevelPalette.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshWorld.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -174,6 +177,15 @@ TEST(LevelMapTest, BadFilesNameTheRecordAndTheField)
              j["navigation"] = {{"agentRadius", 0}};
          },
          "navigation.agentRadius: expected a number > 0, got 0"},
+        {"hider inside a raised floor",
+         [](json& j) {
+             j["platforms"] = json::parse(R"([{"position": [-7, 0.75, 6], "size": [5, 1.5, 6]}])");
+             j["spawns"]["hiders"][0] = {-7, 0, 6};
+         },
+         "spawns.hiders[0]: inside platforms[0]"},
+        {"platform without a size",
+         [](json& j) { j["platforms"] = json::parse(R"([{"position": [-7, 0.75, 6]}])"); },
+         "platforms[0].size: missing, expected [x, y, z]"},
         {"vertical slope",
          [](json& j) {
              j["navigation"] = {{"agentMaxSlope", 90}};
@@ -187,6 +199,44 @@ TEST(LevelMapTest, BadFilesNameTheRecordAndTheField)
         EXPECT_FALSE(LevelMap::Parse(level.dump(), "bad.json", &error)) << bad.what;
         EXPECT_EQ(error, std::string("bad.json: ") + bad.message) << bad.what;
     }
+}
+
+// A raised floor (x in [-9.5, -4.5], z in [3, 9], top at 1.5) with a ramp climbing to its south edge
+// from z = -2. Points may stand on the raised floor; the ramp is the only way up.
+TEST(LevelMapTest, ARaisedFloorIsReachedByItsRampOnly)
+{
+    json level = SmallLevel();
+    level["platforms"] = json::parse(R"([
+        {"position": [-7, 0.75, 6], "size": [5, 1.5, 6]},
+        {"position": [-7, 0.5106, 0.5718], "size": [2, 0.5, 5.2202], "rotation": [-16.699, 0, 0]}
+    ])");
+    const engine::Vector3 onTop{-7.f, 1.5f, 7.f};
+    level["spawns"]["hiders"].push_back({onTop.x, onTop.y, onTop.z});
+    std::string error;
+    auto map = LevelMap::Parse(level.dump(), "raised.json", &error);
+    ASSERT_TRUE(map) << error;
+    ASSERT_EQ(map->platforms.size(), 2u);
+    EXPECT_EQ(map->platforms[0].color, *content::LevelPalette::Find("concrete"));
+
+    const auto pathUp = [&](const LevelMap& layout) {
+        tavrin::test::HeadlessWorld world;
+        auto& navigation = world.world().Subsystem<engine::NavMeshWorld>();
+        EXPECT_GT(navigation.Bake(content::LevelBuilder::NavigationSources(layout), layout.navigation, 1), 0);
+        engine::NavMeshPath path;
+        navigation.CalculatePath(layout.playerSpawn, onTop, engine::NavMesh::AllAreas, path);
+        return path;
+    };
+    const engine::NavMeshPath up = pathUp(*map);
+    ASSERT_EQ(up.status, engine::NavMeshPathStatus::Complete);
+    EXPECT_NEAR(up.corners.back().y, 1.5f, 0.2f);
+    // The way up turns onto the ramp (x in [-8, -6], z in [-2, 3]) rather than climbing the side.
+    bool viaRamp = false;
+    for (const engine::Vector3& corner : up.corners)
+        viaRamp = viaRamp || (corner.x >= -8.f && corner.x <= -6.f && corner.z >= -2.f && corner.z < 3.f);
+    EXPECT_TRUE(viaRamp);
+
+    map->platforms.pop_back();
+    EXPECT_NE(pathUp(*map).status, engine::NavMeshPathStatus::Complete);
 }
 
 TEST(LevelMapTest, FilesThatAreNotJsonOrMissingAreReportedWithTheirPath)

@@ -73,6 +73,19 @@ TEST(ShippedLevelsTest, EveryCatalogueSceneHasAMapFileWithEnoughSpawnPoints)
     EXPECT_EQ(layouts.size(), most.size());
 }
 
+TEST(ShippedLevelsTest, TheFirstTwelveLevelsEachPlayOnANewMap)
+{
+    std::string error;
+    const auto levels = ListLevelDataTavrin::LoadFromJson(
+        content::ContentDirectory() / "levels" / "ListLevelData.json", &error);
+    ASSERT_TRUE(levels) << error;
+    ASSERT_GE(levels->Datas.size(), 12u);
+    std::set<std::string> scenes;
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_TRUE(scenes.insert(levels->Datas[i].SceneName).second)
+            << "level " << i + 1 << " repeats " << levels->Datas[i].SceneName;
+}
+
 // Each shipped map, loaded the way a match loads it.
 class ShippedLevelTest : public testing::TestWithParam<std::string_view> {
 protected:
@@ -115,7 +128,7 @@ TEST_P(ShippedLevelTest, BuildsTheNamedObjectsOnTheirLayers)
                              "SpawnPoints/Hider/0", "CoinPoints/0", "KeyPoints/0", "Walls/0"})
         EXPECT_NE(root->transform().Find(path), nullptr) << path;
     EXPECT_NE(Child("Floor").GetComponent<engine::BoxCollider>(), nullptr);
-    for (const char* group : {"Walls", "Obstacles"}) {
+    for (const char* group : {"Walls", "Obstacles", "Platforms"}) {
         for (GameObject* block : Children(group)) {
             EXPECT_EQ(block->layer(), LayerConstantsTavrin::OBSTACLE_LAYER) << group << "/" << block->name();
             EXPECT_TRUE(block->CompareTag("Wall")) << group << "/" << block->name();
