@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string error;
-    auto command = app::ParseAutomationCommand(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    auto command =
+        app::ParseAutomationCommand(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (!command && (error.empty() || error.size() > 200)) std::abort();
     if (command && (command->name.empty() || !command->args.is_object())) std::abort();
     return 0;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)quiet;
     std::string error;
-    auto map = content::LevelMap::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", &error);
+    auto map =
+        content::LevelMap::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json", &error);
     if (!map && error.empty()) std::abort();
     if (map && !error.empty()) std::abort();
     if (error.find('\n') != std::string::npos) std::abort();
