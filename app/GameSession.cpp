@@ -5,13 +5,13 @@
 
 #include "content/DataCatalogues.h"
 #include "content/MainScene.h"
-#include "content/Playground.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/UiRenderer.h"
-#include "game/Scripts/Combat/RangedAttackerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
+#include "game/Scripts/Data/RunSettingsTavrin.h"
 
 namespace app {
 
@@ -24,26 +24,45 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
     });
     if (auto fonts = content::InstalledFontDirectory(content::ContentDirectory()))
         engine::UiRenderer::SetFontDirectory(*fonts);
-    engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
-    std::filesystem::path dataDir =
+    const std::filesystem::path dataDir =
         options.dataDir ? *options.dataDir : engine::PlayerPrefs::DefaultDataDirectory();
-    engine::PlayerPrefs::Open(dataDir / "prefs.db");
-    RangedAttackerTavrin::SetDevelopmentKeys(options.dev);
-    content::Playground::SetLevelOverride(options.level ? *options.level : -1);
+    // A game played on a store that cannot be written is lost at exit: refuse to start instead.
+    std::string why;
+    if (!engine::PlayerPrefs::Open(dataDir / "prefs.db", &why)) {
+        startFailure_ = "cannot keep saves in the data folder '" + dataDir.string() + "': " + why +
+                        " (choose another folder with --data-dir)";
+        return;
+    }
+    prefsOpen_ = true;
     // Every write is already committed; going to the background retries any that failed and folds
     // the journal into the file, in case the system ends the paused application.
     pauseConnection_ = engine::Application::pauseChanged().Add([](bool paused) {
         if (paused) engine::PlayerPrefs::Save();
     });
+
     world_ = std::make_unique<engine::World>(std::move(clock), content::kMainSceneName);
+    RunSettingsTavrin& settings = RunSettingsTavrin::Of(*world_);
+    settings.developmentKeys = options.dev;
+    settings.levelOverride = options.level;
+    settings.seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Random::InitState(*settings.seed);
     world_->PopulateScene(world_->activeScene(), content::BuildMainScene);
+
+    const DataManagerTavrin* data = DataManagerTavrin::Ins();
+    if (options.level && data && data->levelDatas) {
+        const size_t count = data->levelDatas->Datas.size();
+        if (static_cast<size_t>(*options.level) >= count) {
+            startFailure_ = "--level " + std::to_string(*options.level + 1) + ": there " +
+                            (count == 1 ? "is 1 level" : "are " + std::to_string(count) + " levels");
+        }
+    }
 }
 
 GameSession::~GameSession()
 {
     engine::Application::pauseChanged().Remove(pauseConnection_);
     world_.reset();
-    engine::PlayerPrefs::Close();
+    if (prefsOpen_) engine::PlayerPrefs::Close();
     engine::Log::SetSink(std::move(previousSink_));
 }
 
@@ -51,6 +70,13 @@ std::string GameSession::DataFailure() const
 {
     const DataManagerTavrin* data = DataManagerTavrin::Ins();
     return data ? data->LoadError() : std::string();
+}
+
+bool GameSession::IsSceneLive() const
+{
+    const DataManagerTavrin* data = DataManagerTavrin::Ins();
+    // The main scene is always loaded; a level's map is the second.
+    return data && data->IsDataLoaded() && engine::SceneManager::sceneCount() > 1;
 }
 
 std::string GameSession::Summary(long long frames, double wallSeconds) const

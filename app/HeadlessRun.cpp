@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "app/InterruptFlag.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
 
@@ -13,13 +14,31 @@ int RunHeadless(const Options& options)
 {
     auto clock = std::make_shared<engine::SteppedClock>();
     GameSession session(options, clock);
+    if (!session.StartFailure().empty()) {
+        std::fprintf(stderr, "tavrin: %s\n", session.StartFailure().c_str());
+        return 2;
+    }
+    InterruptFlag::Install();
     long long frames = 0;
     bool failed = false;
     auto started = std::chrono::steady_clock::now();
-    // A screenshot with no frame budget shows the first frame.
-    const int64_t budget = options.frames ? *options.frames : (options.screenshot ? 1 : -1);
+    // A screenshot with no frame budget waits for the scene a player would see, then lets it settle
+    // (the camera's blend onto the player, the first frame-rate reading).
+    const bool waitForScene = options.screenshot && !options.frames;
+    long long liveAt = -1;
+    const int64_t budget = options.frames ? *options.frames : -1;
     constexpr double kFrame = 1.0 / 60.0;
-    while (budget < 0 || frames < budget) {
+    while ((budget < 0 || frames < budget) && !InterruptFlag::IsRaised()) {
+        if (waitForScene) {
+            if (liveAt < 0 && session.IsSceneLive()) liveAt = frames;
+            if (liveAt >= 0 && frames - liveAt >= kScreenshotSettleFrames) break;
+            if (liveAt < 0 && frames >= kScreenshotWaitFrames) {
+                std::fprintf(stderr, "tavrin: no screenshot, the scene was not up after %d frames\n",
+                             kScreenshotWaitFrames);
+                failed = true;
+                break;
+            }
+        }
         clock->Advance(kFrame);
         session.world().RunFrame();
         ++frames;

@@ -5,27 +5,63 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/PausableClock.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
+
+namespace {
+
+// While paused the loop sleeps in the window system's event wait; the timeout only bounds how long a
+// signal that posts no event would go unseen.
+constexpr int kPausedWaitMs = 500;
+
+}  // namespace
 
 int RunWindow(const Options& options)
 {
     engine::AudioSystem::SetPreferredBackend(engine::AudioSystem::Backend::Device);
-    auto window = engine::SdlWindow::Create({});
+    // Hidden until the session has started, so a run refused at start never flashes a window.
+    std::string why;
+    auto window = engine::SdlWindow::Create({.visible = false}, &why);
     if (!window) {
-        std::fprintf(stderr, "tavrin: no window could be opened (no display?); run with --headless\n");
+        std::fprintf(stderr, "tavrin: no window: %s; run with --headless\n", why.c_str());
         return 2;
     }
-    GameSession session(options, std::make_shared<engine::SystemClock>());
+    auto clock = std::make_shared<PausableClock>();
+    GameSession session(options, clock);
+    if (!session.StartFailure().empty()) {
+        std::fprintf(stderr, "tavrin: %s\n", session.StartFailure().c_str());
+        return 2;
+    }
+    // The game's time stands still while the application is in the background.
+    clock->SetPaused(engine::Application::isPaused());
+    const auto pauseConnection =
+        engine::Application::pauseChanged().Add([&clock](bool paused) { clock->SetPaused(paused); });
     window->AttachTo(session.world());
+    window->Show();
     long long frames = 0;
     auto started = std::chrono::steady_clock::now();
     auto nextFrame = started;
     int status = 0;
-    while (window->PumpEvents()) {
+    for (;;) {
+        if (engine::Application::isPaused()) {
+            // No frame runs; the window is drawn again only when the window system asks.
+            if (!window->WaitEvents(kPausedWaitMs)) break;
+            if (window->TakeRedrawRequest() && engine::Application::isPaused()) {
+                session.world().Subsystem<engine::RenderSystem>().Render();
+                window->Present();
+            }
+            nextFrame = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (!window->PumpEvents()) break;
+        if (engine::Application::isPaused()) continue;
+        window->TakeRedrawRequest();  // every frame draws anyway
         session.world().RunFrame();
         window->Present();
         ++frames;
@@ -49,6 +85,7 @@ int RunWindow(const Options& options)
             }
         }
     }
+    engine::Application::pauseChanged().Remove(pauseConnection);
     window->Detach(session.world());
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s\n", session.Summary(frames, wall).c_str());

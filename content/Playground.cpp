@@ -1,6 +1,7 @@
 #include "content/Playground.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/DevTools/FpsLogger.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
+#include "game/Scripts/Data/RunSettingsTavrin.h"
 
 namespace content {
 
@@ -65,9 +67,10 @@ engine::Routine Playground::LoadLevel()
     co_await engine::WaitUntil(dataReady);
     const DataManagerTavrin* data = DataManagerTavrin::Ins();
     const LevelData* level = data ? data->CurrentLevelData() : nullptr;
-    if (data && data->levelDatas && !data->levelDatas->Datas.empty() && levelOverride_ >= 0) {
+    const std::optional<int> chosen = RunSettingsTavrin::Of(gameObject().world()).levelOverride;
+    if (data && data->levelDatas && !data->levelDatas->Datas.empty() && chosen && *chosen >= 0) {
         const auto& levels = data->levelDatas->Datas;
-        level = &levels[std::min<size_t>(static_cast<size_t>(levelOverride_), levels.size() - 1)];
+        level = &levels[std::min<size_t>(static_cast<size_t>(*chosen), levels.size() - 1)];
     }
     if (!level) co_return;
     std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::LoadSceneAsync(level->SceneName);
@@ -194,11 +197,19 @@ void Playground::BuildHud()
     titleText.SetFontSize(84);
     titleText.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
 
-    RectTransform& fps = UiObject(world, "Fps", root, {300.f, 60.f});
-    fps.SetAnchors({1.f, 1.f}, {1.f, 1.f});
-    fps.SetAnchoredPosition({-170.f, -40.f});
+    // The read-out sits on a dark panel: green or red text alone is lost on some floor colours.
+    RectTransform& fpsPanel = UiObject(world, "FpsPanel", root, {230.f, 60.f});
+    fpsPanel.SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    fpsPanel.SetAnchoredPosition({-135.f, -40.f});
+    auto& panelImage = fpsPanel.gameObject().AddComponent<engine::ui::Image>();
+    panelImage.SetColor({0.f, 0.f, 0.f, 0.55f});
+    panelImage.SetRaycastTarget(false);
+    RectTransform& fps = UiObject(world, "Fps", fpsPanel, {0.f, 0.f});
+    fps.SetAnchors({0.f, 0.f}, {1.f, 1.f});
     auto& fpsText = fps.gameObject().AddComponent<engine::ui::Text>();
     fpsText.SetFontSize(36);
+    fpsText.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    fpsText.SetRaycastTarget(false);
     fps.gameObject().AddComponent<DorskExtension::DevTools::FpsLogger>().fpsText = &fpsText;
 
     // The joystick area covers the lower half of the screen; the stick appears under the finger.

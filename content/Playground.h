@@ -21,7 +21,7 @@ namespace content {
 
 // The scene the window shows until matches exist: the current level's map with wandering ghosts and
 // humans, and a human the player walks with the keys or the on-screen joystick, seen through a
-// follow camera, under a small HUD.
+// follow camera, under a small HUD. The world's RunSettingsTavrin may name another level to show.
 class Playground : public engine::Behaviour {
 public:
     void Start() override;
@@ -30,10 +30,6 @@ public:
     // Walking speed of the player's human, in units per second.
     float playerSpeed = 4.f;
 
-    // Shows the level of that zero-based index (clamped to the catalogue) instead of the player's
-    // current one, without touching the stored progress; negative means the current level.
-    static void SetLevelOverride(int index) { levelOverride_ = index; }
-
 private:
     engine::Routine LoadLevel();
     void Populate(engine::GameObject& map);
@@ -41,8 +37,6 @@ private:
                                        engine::Transform& parent);
     void BuildHud();
     void Wander(engine::NavMeshAgent& agent);
-
-    static inline int levelOverride_ = -1;
 
     engine::Ref<engine::GameObject> player_;
     engine::Ref<engine::GameObject> cameraAnchor_;  // follows the player's position, never its turns

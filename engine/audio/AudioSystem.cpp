@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -48,7 +49,11 @@ AudioSystem::AudioSystem(World& world) : world_(world)
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
                 sampleRate_ = have.freq;
-                SDL_PauseAudioDevice(device_, 0);
+                // The sound card plays on by itself: it stops while the application is in the
+                // background, as the frames do.
+                SDL_PauseAudioDevice(device_, Application::isPaused() ? 1 : 0);
+                pauseConnection_ = Application::pauseChanged().Add(
+                    [this](bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); });
             }
         }
     }
@@ -61,6 +66,7 @@ AudioSystem::AudioSystem(World& world) : world_(world)
 AudioSystem::~AudioSystem()
 {
     if (device_) {
+        Application::pauseChanged().Remove(pauseConnection_);
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -15,7 +15,8 @@ class AudioSource;
 // Plays the world's voices. With the device backend an audio thread mixes them into the sound card
 // (SDL); with the null backend (tests, headless runs, or no device) play positions advance on real
 // time once per frame, so everything that waits for a sound to end behaves the same. Playback runs on
-// real time: the time scale does not slow or pause sounds.
+// real time: the time scale does not slow or pause sounds. The device is paused while the application
+// is (in the background).
 class AudioSystem final : public WorldSubsystem {
 public:
     enum class Backend { Null, Device };
@@ -66,6 +67,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     uint32_t device_ = 0;
+    uint64_t pauseConnection_ = 0;
     int sampleRate_ = 44100;
 };
 

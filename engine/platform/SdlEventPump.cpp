@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -141,6 +142,20 @@ void SdlEventPump::Pump()
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
+void SdlEventPump::Wait(int timeoutMs)
+{
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
+        Handle(event);
+        Pump();
+    }
+}
+
+bool SdlEventPump::TakeRedrawRequest()
+{
+    return std::exchange(redraw_, false);
+}
+
 void SdlEventPump::Handle(const SDL_Event& event)
 {
     Impl& s = *impl_;
@@ -254,6 +269,7 @@ void SdlEventPump::Handle(const SDL_Event& event)
                     s.UpdatePause();
                     break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     if (s.window) {
                         int w = 0, h = 0;

@@ -17,7 +17,7 @@ namespace engine {
 // - keys map by physical position (WASD stays WASD on any layout); repeats are ignored;
 // - a game controller's left stick becomes Input::SetStick (radial dead zone 0.15, y up);
 // - focus loss or minimising pauses the application (and forgets held keys and fingers), coming
-//   back resumes it; a resize updates Screen;
+//   back resumes it; a resize updates Screen; an uncovered window asks for a redraw;
 // - a quit request or the window's close button sets quitRequested().
 class SdlEventPump {
 public:
@@ -29,15 +29,22 @@ public:
 
     // Handles every event waiting in SDL's queue.
     void Pump();
+    // Sleeps until an event arrives or timeoutMs pass (the thread uses no CPU meanwhile), then handles
+    // every waiting event.
+    void Wait(int timeoutMs);
     void Handle(const SDL_Event& event);
 
     bool quitRequested() const { return quit_; }
     void ClearQuitRequest() { quit_ = false; }
+    // Whether the window system asked for the window's content again (it was uncovered) since the
+    // last call.
+    bool TakeRedrawRequest();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool quit_ = false;
+    bool redraw_ = false;
 };
 
 }  // namespace engine

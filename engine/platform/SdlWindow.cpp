@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -13,8 +16,42 @@
 namespace engine {
 
 namespace {
+
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
+bool HasEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
 }
+
+// The video drivers that can show a window to someone, in SDL's order of preference. SDL would fall
+// back to its offscreen driver when none works and run a game nobody sees; Wayland without its
+// runtime folder cannot connect and only prints a warning on the way.
+std::string DisplayDrivers()
+{
+    const bool wayland = HasEnv("WAYLAND_DISPLAY") || HasEnv("XDG_RUNTIME_DIR");
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !wayland) continue;
+        if (name == "x11" && !HasEnv("DISPLAY")) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
+std::string NoDisplayReason()
+{
+    if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+        return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    return "no display could be opened";
+}
+
+}  // namespace
 
 struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
@@ -34,11 +71,27 @@ struct SdlWindow::Impl {
 
 SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings)
+std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, std::string* failure)
 {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        Log::Error(std::string("Window: SDL could not start video: ") + SDL_GetError());
+    auto fail = [failure](std::string why) -> std::unique_ptr<SdlWindow> {
+        if (failure) {
+            *failure = std::move(why);
+        } else {
+            Log::Error("Window: " + why);
+        }
         return nullptr;
+    };
+    const bool driverAsked = HasEnv("SDL_VIDEODRIVER");
+    if (!driverAsked) {
+        const std::string drivers = DisplayDrivers();
+        if (drivers.empty()) return fail(NoDisplayReason());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        const std::string error = SDL_GetError();
+        if (driverAsked) return fail("SDL could not start video: " + error);
+        if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) return fail(NoDisplayReason());
+        return fail(NoDisplayReason() + " (" + error + ")");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -52,16 +105,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings)
     impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!impl->window) {
-        Log::Error(std::string("Window: SDL_CreateWindow failed: ") + SDL_GetError());
+        const std::string error = SDL_GetError();
         SDL_QuitSubSystem(kSubsystems);
-        return nullptr;
+        return fail("SDL_CreateWindow failed: " + error);
     }
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
-        Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        const std::string error = SDL_GetError();
         SDL_DestroyWindow(impl->window);
         SDL_QuitSubSystem(kSubsystems);
-        return nullptr;
+        return fail("no OpenGL 3.3 core context: " + error);
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
@@ -112,10 +165,26 @@ void SdlWindow::Detach(World& world)
     impl_->attached = nullptr;
 }
 
+void SdlWindow::Show()
+{
+    SDL_ShowWindow(impl_->window);
+}
+
 bool SdlWindow::PumpEvents()
 {
     impl_->pump->Pump();
     return !impl_->pump->quitRequested();
+}
+
+bool SdlWindow::WaitEvents(int timeoutMs)
+{
+    impl_->pump->Wait(timeoutMs);
+    return !impl_->pump->quitRequested();
+}
+
+bool SdlWindow::TakeRedrawRequest()
+{
+    return impl_->pump->TakeRedrawRequest();
 }
 
 void SdlWindow::Present()

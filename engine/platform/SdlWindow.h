@@ -20,13 +20,17 @@ struct WindowSettings {
 // SdlEventPump for what each event becomes) and the platform's open-URL. One at a time.
 //
 // Play loop:
-//   auto window = SdlWindow::Create(settings);    // null (logged) when no display: run headless
+//   auto window = SdlWindow::Create(settings);    // null when no display: run headless
 //   window->AttachTo(world);
 //   while (window->PumpEvents()) { world.RunFrame(); window->Present(); }
 //   window->Detach(world);                         // before the window goes, if the world stays
 class SdlWindow {
 public:
-    static std::unique_ptr<SdlWindow> Create(const WindowSettings& settings = {});
+    // Null when no window can be opened, with the reason in *failure when given, otherwise logged.
+    // Only a real display is used: SDL's offscreen and dummy video drivers (windows nobody sees) only
+    // when SDL_VIDEODRIVER names them.
+    static std::unique_ptr<SdlWindow> Create(const WindowSettings& settings = {},
+                                             std::string* failure = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -37,8 +41,15 @@ public:
     // Puts the null backend back, freeing the GL resources while the context still exists.
     void Detach(World& world);
 
+    // Shows a window created hidden.
+    void Show();
     // Handles waiting events; false once the player asked to close the window.
     bool PumpEvents();
+    // The same after sleeping until an event arrives or timeoutMs pass: for a paused application,
+    // which draws only when the window system asks (TakeRedrawRequest).
+    bool WaitEvents(int timeoutMs);
+    // Whether the window system asked for the content again (uncovered, resized) since the last call.
+    bool TakeRedrawRequest();
     // Shows the frame just drawn (waits for the display's refresh when vsync is on).
     void Present();
 

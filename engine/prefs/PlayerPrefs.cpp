@@ -209,8 +209,55 @@ OpenResult ValidateReadOnly(const fs::path& file)
     return result;
 }
 
+constexpr std::array<const char*, 3> kCompanions{"-wal", "-shm", "-journal"};
+
+const char* KindOf(const fs::file_status& status)
+{
+    switch (status.type()) {
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::block: return "a block device";
+        default: return "not a regular file";
+    }
+}
+
+// SQLite would open whatever is at the path: a FIFO blocks the open for ever, a directory or a device
+// fails later with a vaguer message. Symbolic links count as what they point to.
+OpenResult CheckFileTypes(const fs::path& file)
+{
+    std::vector<fs::path> paths{file};
+    for (const char* suffix : kCompanions) paths.emplace_back(file.string() + suffix);
+    for (const fs::path& path : paths) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return {OpenStatus::Failed, "'" + path.string() + "' cannot be examined: " + ec.message()};
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return {OpenStatus::Failed, "'" + path.string() + "' is " + KindOf(status) + ", not a file"};
+    }
+    return {};
+}
+
+// A full disk or a file system that refuses writes shows only at the first commit: find out at open,
+// before a game is played unsaved. The probe row is gone again once the commit lands.
+OpenResult ProbeWrite(sqlite3* db)
+{
+    constexpr const char* kProbe =
+        "BEGIN IMMEDIATE; INSERT INTO prefs(key,type,value) VALUES(x'00',0,0) ON CONFLICT(key) DO NOTHING; "
+        "DELETE FROM prefs WHERE key=x'00'; COMMIT";
+    if (const int rc = Exec(db, kProbe); rc != SQLITE_OK) {
+        OpenResult failed{OpenStatus::Failed, "it cannot be written: " + Describe(db, rc), rc};
+        Exec(db, "ROLLBACK");
+        return failed;
+    }
+    return {};
+}
+
 OpenResult TryOpen(const fs::path& file, Connection& connection, Mirror& mirror)
 {
+    if (OpenResult types = CheckFileTypes(file); types.status != OpenStatus::Ok) return types;
     if (OpenResult early = ValidateReadOnly(file); early.status != OpenStatus::Ok) return early;
 
     sqlite3* raw = nullptr;
@@ -219,6 +266,9 @@ OpenResult TryOpen(const fs::path& file, Connection& connection, Mirror& mirror)
     if (rc != SQLITE_OK) return {OpenStatus::Failed, Describe(db.get(), rc), rc};
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // SQLite quietly opens a write-protected file read-only; every save would then fail in play.
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        return {OpenStatus::Failed, "the file can be read but not written (read-only)", SQLITE_READONLY};
     if (OpenResult valid = Validate(db.get()); valid.status != OpenStatus::Ok) return valid;
 
     // WAL + synchronous=FULL: each commit is on disk when sqlite3_step returns, and a crash at any point
@@ -233,6 +283,7 @@ OpenResult TryOpen(const fs::path& file, Connection& connection, Mirror& mirror)
     if ((rc = Exec(db.get(), "PRAGMA synchronous=FULL")) != SQLITE_OK) return Classify(db.get(), rc);
     if ((rc = Exec(db.get(), kCreateTable)) != SQLITE_OK) return Classify(db.get(), rc);
     if (OpenResult load = LoadRows(db.get(), mirror); load.status != OpenStatus::Ok) return load;
+    if (OpenResult probe = ProbeWrite(db.get()); probe.status != OpenStatus::Ok) return probe;
 
     Connection opened;
     for (auto [sql, target] : {std::pair{kUpsert, &opened.upsert}, std::pair{kDelete, &opened.erase},
@@ -246,8 +297,6 @@ OpenResult TryOpen(const fs::path& file, Connection& connection, Mirror& mirror)
     connection = std::move(opened);
     return {};
 }
-
-constexpr std::array<const char*, 3> kCompanions{"-wal", "-shm", "-journal"};
 
 // Renames the file and its journal companions to "<name>.corrupt-YYYYMMDD-HHMMSS[.N]", never over an
 // existing file. Companions go first: a stale -wal left beside a fresh database would be replayed into it.
@@ -327,17 +376,14 @@ bool HasFile(State& s)
     return false;
 }
 
-bool OpenLocked(State& s, const fs::path& file, Mirror& mirror)
+// Opens the file into the state; returns why it could not be used, or nothing.
+std::optional<std::string> OpenLocked(State& s, const fs::path& file, Mirror& mirror)
 {
     mirror.clear();
     if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            Log::Error("PlayerPrefs: cannot create the folder '" + file.parent_path().string() +
-                       "': " + ec.message() + "; preferences stay in memory only");
-            return false;
-        }
+        if (ec) return "cannot create the folder '" + file.parent_path().string() + "': " + ec.message();
     }
     Connection connection;
     OpenResult result = TryOpen(file, connection, mirror);
@@ -346,10 +392,8 @@ bool OpenLocked(State& s, const fs::path& file, Mirror& mirror)
         std::string why;
         const std::optional<fs::path> target = MoveAside(file, why);
         if (!target) {
-            Log::Error("PlayerPrefs: '" + file.string() + "' cannot be read (" + result.reason +
-                       ") and could not be moved aside (" + why +
-                       "); it is left untouched and preferences stay in memory only");
-            return false;
+            return "'" + file.string() + "' cannot be read (" + result.reason +
+                   ") and could not be moved aside (" + why + "); it is left untouched";
         }
         Log::Error("PlayerPrefs: '" + file.string() + "' cannot be read (" + result.reason +
                    "); moved it to '" + target->string() + "' and started with default preferences");
@@ -357,12 +401,15 @@ bool OpenLocked(State& s, const fs::path& file, Mirror& mirror)
     }
     if (result.status != OpenStatus::Ok) {
         mirror.clear();
-        Log::Error("PlayerPrefs: cannot open '" + file.string() + "': " + result.reason +
-                   "; preferences stay in memory only");
-        return false;
+        return "cannot open '" + file.string() + "': " + result.reason;
     }
     s.file = std::move(connection);
-    return true;
+    return std::nullopt;
+}
+
+void LogOpenFailure(const std::string& why)
+{
+    Log::Error("PlayerPrefs: " + why + "; preferences stay in memory only");
 }
 
 bool StepAndReset(State& s, sqlite3_stmt* statement, std::string& error)
@@ -453,7 +500,8 @@ bool EnsureFileInPlace(State& s)
     s.file.reset();
     Log::Error("PlayerPrefs: '" + s.path.string() + "' was removed or replaced while open; recreating it");
     Mirror onDisk;
-    if (!OpenLocked(s, s.path, onDisk)) {
+    if (std::optional<std::string> failure = OpenLocked(s, s.path, onDisk)) {
+        LogOpenFailure(*failure);
         s.path.clear();
         return false;
     }
@@ -519,12 +567,19 @@ void CloseLocked(State& s)
 
 }  // namespace
 
-bool PlayerPrefs::Open(const fs::path& file)
+bool PlayerPrefs::Open(const fs::path& file, std::string* failure)
 {
     State& s = GetState();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
-    if (!OpenLocked(s, file, s.mirror)) return false;
+    if (std::optional<std::string> why = OpenLocked(s, file, s.mirror)) {
+        if (failure) {
+            *failure = std::move(*why);
+        } else {
+            LogOpenFailure(*why);
+        }
+        return false;
+    }
     s.path = file;
     return true;
 }

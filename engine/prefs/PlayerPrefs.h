@@ -29,9 +29,12 @@ namespace engine {
 class PlayerPrefs {
 public:
     // Opens (creating it and its parent folders if needed) the preference file and loads it. Any file
-    // open before is closed first, and values held in memory only are dropped. Returns false, with an
-    // error logged, when no file could be used; the store then runs in memory only.
-    static bool Open(const std::filesystem::path& file);
+    // open before is closed first, and values held in memory only are dropped. The file must be one
+    // that can be written now: a read-only file, a full disk, or something other than a regular file
+    // at the path (a directory, a FIFO, a device) is refused without being changed or moved. Returns
+    // false when no file could be used; the store then runs in memory only. The reason goes to
+    // *failure when given (the caller reports it), otherwise to the log as one error.
+    static bool Open(const std::filesystem::path& file, std::string* failure = nullptr);
     // Writes what is still pending and closes the file; the store goes back to memory only, empty.
     static void Close();
     // The open file, or an empty path when running in memory only.

@@ -12,8 +12,9 @@ class Text;
 namespace DorskExtension::DevTools {
 
 // A frame-rate read-out: counts frames and, once per second of game time, writes "FPS: <count>" into
-// fpsText, coloured good or bad against goodFps. While showFps is off the label is kept empty.
-// The window follows game time, so it stands still at time scale 0.
+// fpsText, coloured good or bad against goodFps. The first second starts at the first frame shown, so
+// the label stays as it is until a whole second has been counted. While showFps is off the label is
+// kept empty. The window follows game time, so it stands still at time scale 0.
 class FpsLogger : public engine::Behaviour {
 public:
     void Update() override;
@@ -25,6 +26,9 @@ public:
     int32_t goodFps = 55;
     int32_t fpsCount = 0;  // frames counted in the current second
     float nextTime = 0.f;  // game time at which the current second ends
+
+private:
+    bool windowStarted = false;
 };
 
 }  // namespace DorskExtension::DevTools

@@ -10,26 +10,18 @@
 #include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
 #include "game/Scripts/Characters/CharacterTavrin.h"
 #include "game/Scripts/Combat/ArrowTavrin.h"
+#include "game/Scripts/Data/RunSettingsTavrin.h"
 
-namespace {
-bool developmentKeys = false;
-}
-
-void RangedAttackerTavrin::SetDevelopmentKeys(bool enabled)
+bool RangedAttackerTavrin::DevelopmentKeys() const
 {
-    developmentKeys = enabled;
-}
-
-bool RangedAttackerTavrin::DevelopmentKeys()
-{
-    return developmentKeys;
+    return RunSettingsTavrin::Of(gameObject().world()).developmentKeys;
 }
 
 void RangedAttackerTavrin::Update()
 {
     // Key-down is a per-frame edge and the physics steps run before Update: a press no step of this
     // frame has seen yet waits for the next step.
-    if (developmentKeys && engine::Input::GetKeyDown(engine::KeyCode::R) &&
+    if (DevelopmentKeys() && engine::Input::GetKeyDown(engine::KeyCode::R) &&
         fireKeyFrameUsed != engine::Time::frameCount()) {
         fireKeyLatched = true;
     }
@@ -39,7 +31,7 @@ void RangedAttackerTavrin::FixedUpdate()
 {
     // Taken at every step, scanning or not, so an old press never fires later.
     fireKeyThisStep = false;
-    if (developmentKeys) {
+    if (DevelopmentKeys()) {
         const int64_t frame = engine::Time::frameCount();
         const bool downNow = engine::Input::GetKeyDown(engine::KeyCode::R) && fireKeyFrameUsed != frame;
         fireKeyThisStep = fireKeyLatched || downNow;

@@ -15,9 +15,9 @@ class ArrowTavrin;
 // One aiming ray along the attacker's forward direction; the strike fires a pooled arrow from
 // shootPosition. After a shot it reports nothing for timeDelaySpawnArrow seconds of game time.
 //
-// Development key: with development keys on (the game's --dev switch), R going down fires an arrow at
-// the next physics step that is past the cooldown. A press is remembered from the frame it happened
-// until the next physics step, so one falling in a frame without a physics step is not lost.
+// Development key: with the world's development keys on (RunSettingsTavrin, the game's --dev), R going down
+// fires an arrow at the next physics step that is past the cooldown. A press is remembered from the frame it
+// happened until the next physics step, so one falling in a frame without a physics step is not lost.
 class RangedAttackerTavrin : public CharacterAttackerTavrin {
 public:
     void DrawDebug() override {}
@@ -37,9 +37,8 @@ public:
     // Game time of the last shot; the lowest double before the first, so the first shot is ready.
     double LastTimeSpawnArrow() const { return lastTimeSpawnArrow; }
 
-    // Whether the development keys are read (off by default; the application turns them on with --dev).
-    static void SetDevelopmentKeys(bool enabled);
-    static bool DevelopmentKeys();
+    // Whether this world reads the development keys (its RunSettingsTavrin).
+    bool DevelopmentKeys() const;
 
     // --- template settings ---
     float shootForce = 1.f;           // multiplier of the launch impulse

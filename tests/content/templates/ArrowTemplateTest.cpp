@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/Scripts/Combat/ArrowTavrin.h"
 #include "game/Scripts/Combat/RangedAttackerTavrin.h"
+#include "game/Scripts/Data/RunSettingsTavrin.h"
 #include "tests/game/Scripts/Combat/CombatTestScene.h"
 
 using engine::Vector3;
@@ -60,11 +61,7 @@ protected:
             [this](IAttackableObjectTavrin* obj) { reports.push_back(obj); });
     }
 
-    ~RangedAttackerTest() override
-    {
-        RangedAttackerTavrin::SetDevelopmentKeys(false);
-        engine::Time::SetTimeScale(1.f);
-    }
+    ~RangedAttackerTest() override { engine::Time::SetTimeScale(1.f); }
 
     // The arrows in flight or stuck: active instances of the template.
     std::vector<ArrowTavrin*> Arrows() const
@@ -175,16 +172,19 @@ TEST_F(RangedAttackerTest, AnArrowSticksInAThinWallAtAnySpeedAndFliesAgainOnceRe
     EXPECT_EQ(enemy.killedBy, (std::vector<CharacterTavrin*>{shooter}));
 }
 
-TEST_F(RangedAttackerTest, TheDevelopmentKeyFiresOnlyWhenDevelopmentKeysAreOn)
+TEST_F(RangedAttackerTest, TheDevelopmentKeyFiresOnlyWhenThisWorldHasDevelopmentKeysOn)
 {
     ranged->Active(true);
+    // Another world in the process with the keys on (a second run's settings) changes nothing here.
+    engine::World other(std::make_shared<engine::SteppedClock>());
+    RunSettingsTavrin::Of(other).developmentKeys = true;
     engine::Input::PressKey(engine::KeyCode::R);
     scene.FixedSteps(1);
     engine::Input::ReleaseKey(engine::KeyCode::R);
     scene.FixedSteps(1);
     EXPECT_TRUE(Arrows().empty());
 
-    RangedAttackerTavrin::SetDevelopmentKeys(true);
+    RunSettingsTavrin::Of(scene.host.world()).developmentKeys = true;
     engine::Input::PressKey(engine::KeyCode::R);
     scene.FixedSteps(1);
     engine::Input::ReleaseKey(engine::KeyCode::R);
@@ -210,7 +210,7 @@ TEST_F(RangedAttackerTest, TheDevelopmentKeyFiresOnlyWhenDevelopmentKeysAreOn)
 
 TEST_F(RangedAttackerTest, APressInAFrameWithoutAPhysicsStepWaitsForTheNextStep)
 {
-    RangedAttackerTavrin::SetDevelopmentKeys(true);
+    RunSettingsTavrin::Of(scene.host.world()).developmentKeys = true;
     auto& counter = scene.host.Create("Counter").AddComponent<StepCounter>();
     ranged->Active(true);
     scene.FixedSteps(1);  // in phase: a step has just run

@@ -36,11 +36,12 @@ protected:
 
 TEST_F(FpsLoggerTest, CountsTheFramesOfEachSecondAndColoursByTheThreshold)
 {
+    // The first frame starts the first second: no reading of a part-second (a wild "FPS: 1").
     headless.Step(1, kFast);
-    EXPECT_EQ(label->text(), "FPS: 1");  // the first frame closes the empty window at once
+    EXPECT_EQ(label->text(), "");
     // A second is over once game time is past its end: 64 frames of it, plus the one that sees that.
     headless.Step(64, kFast);
-    EXPECT_EQ(label->text(), "FPS: 1");
+    EXPECT_EQ(label->text(), "");
     headless.Step(1, kFast);
     EXPECT_EQ(label->text(), "FPS: 65");
     EXPECT_EQ(label->color(), logger->goodFpsColor);
@@ -53,10 +54,11 @@ TEST_F(FpsLoggerTest, CountsTheFramesOfEachSecondAndColoursByTheThreshold)
 
 TEST_F(FpsLoggerTest, WindowIsGameTimeAndHiddenReadOutIsEmpty)
 {
-    headless.Step(1, kFast);
+    headless.Step(66, kFast);
+    ASSERT_EQ(label->text(), "FPS: 65");
     Time::SetTimeScale(0.f);
     headless.Step(200, kFast);
-    EXPECT_EQ(label->text(), "FPS: 1");
+    EXPECT_EQ(label->text(), "FPS: 65");
     EXPECT_EQ(logger->fpsCount, 200);
 
     logger->showFps = false;
