@@ -6,11 +6,22 @@ namespace app {
 
 namespace {
 
+enum class Number { Ok, Bad, TooLarge };
+
 template <class T>
-bool ParseNumber(const std::string& text, T& value)
+Number ParseNumber(const std::string* text, T& value)
 {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    if (!text) return Number::Bad;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (end != text->data() + text->size()) return Number::Bad;
+    // A hugely negative number is simply not one of the numbers asked for.
+    if (error == std::errc::result_out_of_range) return text->front() == '-' ? Number::Bad : Number::TooLarge;
+    return error == std::errc() ? Number::Ok : Number::Bad;
+}
+
+std::string TooLarge(const std::string& option, const std::string& text)
+{
+    return option + " " + text + ": the number is too large";
 }
 
 }  // namespace
@@ -23,15 +34,20 @@ std::string HelpText()
            "\n"
            "Options:\n"
            "  --headless         run without a window, on a stepped clock at 60 frames per second\n"
-           "  --frames N         with --headless: run N frames, print a summary and exit\n"
+           "  --frames N         with --headless: run N frames, print a summary and exit (without it the\n"
+           "                     run goes on until Ctrl+C, then prints the summary)\n"
            "  --seed S           seed of the random source (default: from the system)\n"
-           "  --screenshot FILE  render a frame offscreen (540 x 960) to a PNG and exit; runs headless\n"
+           "  --screenshot FILE  render the scene offscreen (540 x 960) to a PNG once it is up, and exit;\n"
+           "                     runs headless (with --frames N: after N frames)\n"
            "  --level N          show level N (1 is the first) instead of the saved progress\n"
            "  --automation       run headless, driven by one JSON command per line on standard input\n"
            "                     (one JSON answer per line on standard output; see the README)\n"
-           "  --dev              development keys (R fires an arrow, and the other debug keys)\n"
+           "  --dev              development keys: R fires an arrow where the player faces\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
-           "  --help             show this text and exit\n";
+           "  --help             show this text and exit\n"
+           "\n"
+           "Exit status: 0 done, 1 an error was logged or the game data did not load, 2 the run could not\n"
+           "start (a bad option, no display, a data folder that cannot keep saves).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
@@ -52,8 +68,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (argument == "--level") {
             const std::string* text = value();
             int level = 0;
-            if (!text || !ParseNumber(*text, level) || level < 1)
-                return fail("--level needs a level number, 1 or more");
+            const Number parsed = ParseNumber(text, level);
+            if (parsed == Number::TooLarge) return fail(TooLarge(argument, *text));
+            if (parsed != Number::Ok || level < 1) return fail("--level needs a level number, 1 or more");
             options.level = level - 1;
         } else if (argument == "--dev") {
             options.dev = true;
@@ -65,14 +82,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (argument == "--frames") {
             const std::string* text = value();
             int64_t frames = 0;
-            if (!text || !ParseNumber(*text, frames) || frames < 0) {
+            const Number parsed = ParseNumber(text, frames);
+            if (parsed == Number::TooLarge) return fail(TooLarge(argument, *text));
+            if (parsed != Number::Ok || frames < 0)
                 return fail("--frames needs a whole number of frames, 0 or more");
-            }
             options.frames = frames;
         } else if (argument == "--seed") {
             const std::string* text = value();
             uint64_t seed = 0;
-            if (!text || !ParseNumber(*text, seed)) return fail("--seed needs a whole number, 0 or more");
+            const Number parsed = ParseNumber(text, seed);
+            if (parsed == Number::TooLarge) return fail(TooLarge(argument, *text));
+            if (parsed != Number::Ok) return fail("--seed needs a whole number, 0 or more");
             options.seed = seed;
         } else if (argument == "--screenshot") {
             const std::string* text = value();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/templates/ArrowTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -26,8 +27,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/DevTools/FpsLogger.h"
+#include "game/Scripts/Combat/RangedAttackerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RunSettingsTavrin.h"
+#include "game/Scripts/Match/LayerConstantsTavrin.h"
 
 namespace content {
 
@@ -135,6 +138,7 @@ void Playground::Populate(engine::GameObject& map)
         auto& agent = player.AddComponent<engine::NavMeshAgent>();
         agent.SetUpdateRotation(false);
         player_ = &player;
+        if (RunSettingsTavrin::Of(gameObject().world()).developmentKeys) GiveBow(player);
 
         engine::GameObject& anchor = gameObject().world().CreateGameObject("CameraAnchor");
         anchor.transform().SetPosition(player.transform().position());
@@ -146,6 +150,23 @@ void Playground::Populate(engine::GameObject& map)
         camera.SetFollowOffset({0.f, 13.f, -5.f});
         camera.SetPriority(20);
     }
+}
+
+void Playground::GiveBow(engine::GameObject& player)
+{
+    engine::World& world = gameObject().world();
+    engine::GameObject& bow = world.CreateGameObject("Bow", &player.transform());
+    bow.transform().SetLocalPosition({0.f, 1.2f, 0.f});
+    engine::GameObject& muzzle = world.CreateGameObject("Muzzle", &bow.transform());
+    muzzle.transform().SetLocalPosition({0.f, 0.f, 0.6f});
+    auto& ranged = bow.AddComponent<RangedAttackerTavrin>();
+    ranged.arrow = ArrowTemplate();
+    ranged.shootPosition = &muzzle.transform();
+    ranged.range = 10.f;
+    ranged.shootForce = 3.f;
+    ranged.timeDelaySpawnArrow = 0.3f;
+    ranged.SetLayer({LayerConstantsTavrin::OBSTACLE_LAYER});
+    ranged.Active(true);
 }
 
 void Playground::Wander(engine::NavMeshAgent& agent)

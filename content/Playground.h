@@ -35,6 +35,8 @@ private:
     void Populate(engine::GameObject& map);
     engine::GameObject& SpawnCharacter(const char* prefabPath, engine::Transform& point,
                                        engine::Transform& parent);
+    // With the development keys: a bow at the player's chest; R fires an arrow where the player faces.
+    void GiveBow(engine::GameObject& player);
     void BuildHud();
     void Wander(engine::NavMeshAgent& agent);
 

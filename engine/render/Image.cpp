@@ -1,6 +1,9 @@
 #include "engine/render/Image.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -31,6 +34,24 @@ bool Image::SavePNG(const std::string& path) const
         return false;
     }
     return true;
+}
+
+Image Image::LoadPNG(const std::string& path)
+{
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        Log::Error("LoadPNG '" + path +
+                   "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
+        return {};
+    }
+    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&image.rgba[static_cast<size_t>(height - 1 - y) * row],
+                    pixels + static_cast<size_t>(y) * row, row);
+    stbi_image_free(pixels);
+    return image;
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ struct Image {
     Color GetPixel(int x, int y) const;
     // Writes a PNG with the top row first (as viewers expect). Returns false and logs on failure.
     bool SavePNG(const std::string& path) const;
+    // Reads a PNG back into the same layout (row 0 at the bottom). Empty, with an error logged, when
+    // the file cannot be read.
+    static Image LoadPNG(const std::string& path);
 };
 
 }  // namespace engine
