@@ -1,5 +1,6 @@
 #include "app/AutomationRun.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/AutomationDriver.h"
@@ -30,6 +31,10 @@ int RunAutomation(const Options& options, std::FILE* input, std::FILE* output)
 {
     auto clock = std::make_shared<engine::SteppedClock>();
     GameSession session(options, clock);
+    if (!session.StartFailure().empty()) {
+        std::fprintf(stderr, "tavrin: %s\n", session.StartFailure().c_str());
+        return 2;
+    }
     AutomationDriver driver(session, *clock);
     std::string line;
     bool failed = false;
