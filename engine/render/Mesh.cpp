@@ -44,6 +44,16 @@ void Mesh::SetUVs(std::vector<Vector2> uvs)
     Touch();
 }
 
+void Mesh::AssignGeometry(std::span<const Vector3> positions, std::span<const Vector2> uvs,
+                          std::span<const uint32_t> indices)
+{
+    positions_.assign(positions.begin(), positions.end());
+    uvs_.assign(uvs.begin(), uvs.end());
+    indices_.assign(indices.begin(), indices.end());
+    normals_.clear();
+    Touch();
+}
+
 void Mesh::SetIndices(std::vector<uint32_t> indices)
 {
     if (indices.size() % 3 != 0) {

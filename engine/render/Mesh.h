@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     void SetUVs(std::vector<Vector2> uvs);
     // Indices past the vertex count or a count not divisible by 3 are refused with an error.
     void SetIndices(std::vector<uint32_t> indices);
+    // Replaces positions, uvs and indices by copies of the given ones and clears the normals, reusing
+    // the storage already held: geometry rebuilt every frame (particles) allocates nothing once its
+    // largest size has been seen. Indices are trusted to lie within the positions.
+    void AssignGeometry(std::span<const Vector3> positions, std::span<const Vector2> uvs,
+                        std::span<const uint32_t> indices);
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     // Appends another mesh's geometry transformed by a matrix (normals by its inverse transpose).
