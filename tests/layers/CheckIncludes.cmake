@@ -7,7 +7,7 @@ endif()
 
 # Headers of the libraries only the engine may include (most sit in the system include folder, where
 # no include path can keep them from the other layers).
-set(library_headers "^(SDL2?/|SDL[_.]|sqlite3|GL/|GLES[0-9]*/|EGL/|KHR/|recastnavigation/|Recast|Detour|bullet/|bt[A-Z]|Bullet(Collision|Dynamics)/|LinearMath/|stb/|stb_|alsa/)")
+set(library_headers "^(SDL2?/|SDL[_.]|sqlite3|GL/|GLES[0-9]*/|EGL/|KHR/|recastnavigation/|Recast|Detour|bullet/|bt[A-Z]|Bullet(Collision|Dynamics)/|LinearMath/|stb/|stb_|alsa/|curl/|libnotify/|glib)")
 
 # Folder | the project folders its files may not include (comma-separated) | library headers allowed.
 set(rules

@@ -107,8 +107,22 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     ticks_ = days * kTicksPerDay + ((h * 60 + mi) * 60 + s) * kTicksPerSecond;
 }
 
+namespace {
+std::function<DateTime()>& UtcNowSource()
+{
+    static std::function<DateTime()> source;
+    return source;
+}
+}  // namespace
+
+void DateTime::SetUtcNowSource(std::function<DateTime()> source)
+{
+    UtcNowSource() = std::move(source);
+}
+
 DateTime DateTime::UtcNow()
 {
+    if (const auto& source = UtcNowSource()) return source().ToUniversalTime();
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return DateTime(kUnixEpochTicks + std::chrono::duration_cast<TimeSpan>(sinceEpoch).count(),
                     DateTimeKind::Utc);

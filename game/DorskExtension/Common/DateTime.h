@@ -3,6 +3,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -42,6 +43,9 @@ public:
     // The current time, as local time and as UTC.
     static DateTime Now();
     static DateTime UtcNow();
+    // Replaces the wall clock behind Now and UtcNow (a UTC value), so tests can stand at a chosen
+    // moment; an empty function restores the system clock.
+    static void SetUtcNowSource(std::function<DateTime()> source);
 
     std::int64_t Ticks() const { return ticks_; }
     DateTimeKind Kind() const { return kind_; }
