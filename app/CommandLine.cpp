@@ -44,6 +44,8 @@ std::string HelpText()
            "                     (one JSON answer per line on standard output; see the README)\n"
            "  --dev              development keys: R fires an arrow where the player faces\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
+           "  --analytics        print the recorded analytics events as JSON lines and exit\n"
+           "  --notifications    print the pending notifications as JSON lines and exit\n"
            "  --help             show this text and exit\n"
            "\n"
            "Exit status: 0 done, 1 an error was logged or the game data did not load, 2 the run could not\n"
@@ -72,6 +74,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             if (parsed == Number::TooLarge) return fail(TooLarge(argument, *text));
             if (parsed != Number::Ok || level < 1) return fail("--level needs a level number, 1 or more");
             options.level = level - 1;
+        } else if (argument == "--analytics") {
+            options.analytics = true;
+        } else if (argument == "--notifications") {
+            options.notifications = true;
         } else if (argument == "--dev") {
             options.dev = true;
         } else if (argument == "--automation") {

@@ -16,8 +16,10 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit
     bool dev = false;                                 // development keys
-    bool automation = false;  // headless, driven by JSON commands on standard input
-    std::optional<int> level;  // zero-based level to show instead of the saved progress
+    bool automation = false;                          // headless, driven by JSON commands on standard input
+    std::optional<int> level;    // zero-based level to show instead of the saved progress
+    bool analytics = false;      // print the recorded analytics events and exit
+    bool notifications = false;  // print the pending notifications and exit
 };
 
 struct ParseResult {

@@ -10,6 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Services.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RunSettingsTavrin.h"
 
@@ -46,6 +48,12 @@ GameSession::GameSession(const Options& options, std::shared_ptr<engine::Clock> 
     settings.levelOverride = options.level;
     settings.seed = options.seed ? *options.seed : std::random_device{}();
     engine::Random::InitState(*settings.seed);
+    // Nobody taps the advertisement's close button in a headless run: the viewer watches to the end.
+    if (options.headless || options.automation) {
+        engine::services::Services::Of(*world_).SetAds(std::make_unique<engine::services::LocalAdNetwork>(
+            *world_, engine::services::LocalAdNetwork::Options{
+                         .viewer = engine::services::LocalAdNetwork::Viewer::WatchesToEnd}));
+    }
     world_->PopulateScene(world_->activeScene(), content::BuildMainScene);
 
     const DataManagerTavrin* data = DataManagerTavrin::Ins();

@@ -5,6 +5,7 @@
 #include "app/AutomationRun.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/ServiceReports.h"
 #include "app/WindowRun.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.analytics || parsed.options.notifications)
+        return app::PrintServiceReports(parsed.options);
     if (parsed.options.automation) return app::RunAutomation(parsed.options);
     return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindow(parsed.options);
 }

@@ -2,6 +2,7 @@
 
 #include "content/DataCatalogues.h"
 #include "content/Playground.h"
+#include "content/ServiceManagers.h"
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SoundBank.h"
@@ -54,6 +55,7 @@ void BuildMainScene(engine::Scene&)
     AddMainCamera(world);
     world.CreateGameObject("PoolObjects").AddComponent<DorskExtension::Common::PoolObjects>();
     AddAudioManager(world);
+    AddServiceManagers(world);
     AddDataManager(world.CreateGameObject("DataManager"));
     ArtLibrary::RegisterUiSprites(world.Subsystem<engine::RenderSystem>().ui());
     // Until matches are played, the window shows the current level as a playground.

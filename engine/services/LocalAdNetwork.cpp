@@ -37,13 +37,10 @@ std::string LocaleCountry()
 const char* Title(AdKind kind)
 {
     switch (kind) {
-    case AdKind::Rewarded:
-    case AdKind::RewardedInterstitial:
-        return "Rewarded advertisement";
-    case AdKind::AppOpen:
-        return "Welcome back advertisement";
-    default:
-        return "Advertisement";
+        case AdKind::Rewarded:
+        case AdKind::RewardedInterstitial: return "Rewarded advertisement";
+        case AdKind::AppOpen: return "Welcome back advertisement";
+        default: return "Advertisement";
     }
 }
 
@@ -52,12 +49,12 @@ const char* Title(AdKind kind)
 const char* ToString(AdKind kind)
 {
     switch (kind) {
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
-    case AdKind::RewardedInterstitial: return "rewarded interstitial";
-    case AdKind::Banner: return "banner";
-    case AdKind::MRec: return "medium rectangle";
-    case AdKind::AppOpen: return "app-open";
+        case AdKind::Interstitial: return "interstitial";
+        case AdKind::Rewarded: return "rewarded";
+        case AdKind::RewardedInterstitial: return "rewarded interstitial";
+        case AdKind::Banner: return "banner";
+        case AdKind::MRec: return "medium rectangle";
+        case AdKind::AppOpen: return "app-open";
     }
     return "unknown";
 }
@@ -118,14 +115,16 @@ void LocalAdNetwork::Load(AdKind kind, const std::string& unitId)
     }
     const double delay = outcome.seconds >= 0.0 ? outcome.seconds : options_.loadSeconds;
     if (!initialized_) {
-        Queue(kind, EventType::LoadFailed, unitId, {}, {"SDK_NOT_INITIALIZED", "the service is not initialised"}, delay);
+        Queue(kind, EventType::LoadFailed, unitId, {},
+              {"SDK_NOT_INITIALIZED", "the service is not initialised"}, delay);
     } else if (!IsUnitId(unitId)) {
         Queue(kind, EventType::LoadFailed, unitId, {}, {"INVALID_AD_UNIT_ID", "no such ad unit"}, delay);
     } else if (!outcome.fill) {
         Queue(kind, EventType::LoadFailed, unitId, {}, {outcome.errorCode, "no ad to show"}, delay);
     } else {
-        Queue(kind, EventType::Loaded, unitId, AdInfo{.adUnitIdentifier = unitId, .networkName = options_.networkName, .placement = {}},
-              {}, delay);
+        Queue(kind, EventType::Loaded, unitId,
+              AdInfo{.adUnitIdentifier = unitId, .networkName = options_.networkName, .placement = {}}, {},
+              delay);
     }
 }
 
@@ -154,13 +153,16 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& unitId, const std::str
         state.shows.pop_front();
     }
     if (outcome.displayFails) {
-        Queue(kind, EventType::DisplayFailed, unitId, info, {"AD_DISPLAY_FAILED", "the ad could not be shown"});
+        Queue(kind, EventType::DisplayFailed, unitId, info,
+              {"AD_DISPLAY_FAILED", "the ad could not be shown"});
         return;
     }
-    showing_ = Showing{.active = true, .kind = kind, .unitId = unitId, .info = info, .outcome = outcome, .started = Now()};
+    showing_ = Showing{
+        .active = true, .kind = kind, .unitId = unitId, .info = info, .outcome = outcome, .started = Now()};
     closeRequested_ = false;
-    overlay_.ShowFullScreen(Title(kind), [this] { PressClose(); },
-                            [this] { Queue(showing_.kind, EventType::Clicked, showing_.unitId, showing_.info); });
+    overlay_.ShowFullScreen(
+        Title(kind), [this] { PressClose(); },
+        [this] { Queue(showing_.kind, EventType::Clicked, showing_.unitId, showing_.info); });
     Queue(kind, EventType::Displayed, unitId, info);
     AdInfo paid = info;
     paid.revenue = outcome.revenue;
@@ -223,17 +225,25 @@ void LocalAdNetwork::ShowBanner(AdKind kind, const std::string& unitId)
     KindState& state = script_[Index(kind)];
     if (!state.bannerCreated || state.bannerVisible) return;
     state.bannerVisible = true;
-    if (state.bannerLoaded) {
-        ShowOutcome outcome;
-        outcome.revenue = 0.0005;
-        if (!state.shows.empty()) {
-            outcome = state.shows.front();
-            state.shows.pop_front();
-        }
-        Queue(kind, EventType::Revenue, unitId,
-              AdInfo{.adUnitIdentifier = unitId, .networkName = options_.networkName, .placement = {}, .revenue = outcome.revenue});
-    }
+    if (state.bannerLoaded) PayBanner(kind, unitId);
     RefreshBanner();
+}
+
+// A banner earns each time it comes on screen loaded.
+void LocalAdNetwork::PayBanner(AdKind kind, const std::string& unitId)
+{
+    KindState& state = script_[Index(kind)];
+    ShowOutcome outcome;
+    outcome.revenue = 0.0005;
+    if (!state.shows.empty()) {
+        outcome = state.shows.front();
+        state.shows.pop_front();
+    }
+    Queue(kind, EventType::Revenue, unitId,
+          AdInfo{.adUnitIdentifier = unitId,
+                 .networkName = options_.networkName,
+                 .placement = {},
+                 .revenue = outcome.revenue});
 }
 
 void LocalAdNetwork::HideBanner(AdKind kind, const std::string&)
@@ -285,45 +295,38 @@ void LocalAdNetwork::Deliver(const Pending& event)
     KindState& state = script_[Index(event.kind)];
     AdEvents& signals = events(event.kind);
     switch (event.type) {
-    case EventType::Initialized:
-        initialized_ = true;
-        initializing_ = false;
-        initialized.Invoke();
-        break;
-    case EventType::Loaded:
-        state.loading = false;
-        if (event.kind == AdKind::Banner || event.kind == AdKind::MRec) {
-            state.bannerLoaded = true;
-            RefreshBanner();
-        } else {
-            state.readyUnit = event.unitId;
-        }
-        signals.loaded.Invoke(event.unitId, event.info);
-        break;
-    case EventType::LoadFailed:
-        state.loading = false;
-        signals.loadFailed.Invoke(event.unitId, event.error);
-        break;
-    case EventType::DisplayFailed:
-        signals.displayFailed.Invoke(event.unitId, event.error);
-        break;
-    case EventType::Displayed:
-        Application::SetPaused(true);
-        signals.displayed.Invoke(event.unitId, event.info);
-        break;
-    case EventType::Hidden:
-        Application::SetPaused(false);
-        signals.hidden.Invoke(event.unitId, event.info);
-        break;
-    case EventType::Clicked:
-        signals.clicked.Invoke(event.unitId, event.info);
-        break;
-    case EventType::Revenue:
-        signals.revenuePaid.Invoke(event.unitId, event.info);
-        break;
-    case EventType::Reward:
-        signals.rewardReceived.Invoke(event.unitId, event.info);
-        break;
+        case EventType::Initialized:
+            initialized_ = true;
+            initializing_ = false;
+            initialized.Invoke();
+            break;
+        case EventType::Loaded:
+            state.loading = false;
+            if (event.kind == AdKind::Banner || event.kind == AdKind::MRec) {
+                state.bannerLoaded = true;
+                if (state.bannerVisible) PayBanner(event.kind, event.unitId);
+                RefreshBanner();
+            } else {
+                state.readyUnit = event.unitId;
+            }
+            signals.loaded.Invoke(event.unitId, event.info);
+            break;
+        case EventType::LoadFailed:
+            state.loading = false;
+            signals.loadFailed.Invoke(event.unitId, event.error);
+            break;
+        case EventType::DisplayFailed: signals.displayFailed.Invoke(event.unitId, event.error); break;
+        case EventType::Displayed:
+            Application::SetPaused(true);
+            signals.displayed.Invoke(event.unitId, event.info);
+            break;
+        case EventType::Hidden:
+            Application::SetPaused(false);
+            signals.hidden.Invoke(event.unitId, event.info);
+            break;
+        case EventType::Clicked: signals.clicked.Invoke(event.unitId, event.info); break;
+        case EventType::Revenue: signals.revenuePaid.Invoke(event.unitId, event.info); break;
+        case EventType::Reward: signals.rewardReceived.Invoke(event.unitId, event.info); break;
     }
 }
 

@@ -54,7 +54,10 @@ public:
     LocalAdNetwork(World& world, Options options);
     ~LocalAdNetwork() override;
 
-    void ScriptLoad(AdKind kind, LoadOutcome outcome) { script_[Index(kind)].loads.push_back(std::move(outcome)); }
+    void ScriptLoad(AdKind kind, LoadOutcome outcome)
+    {
+        script_[Index(kind)].loads.push_back(std::move(outcome));
+    }
     void ScriptShow(AdKind kind, ShowOutcome outcome) { script_[Index(kind)].shows.push_back(outcome); }
 
     void SetSdkKey(const std::string& key) override { sdkKey_ = key; }
@@ -79,7 +82,17 @@ public:
     static bool IsUnitId(const std::string& unitId);
 
 private:
-    enum class EventType { Initialized, Loaded, LoadFailed, DisplayFailed, Displayed, Hidden, Clicked, Revenue, Reward };
+    enum class EventType {
+        Initialized,
+        Loaded,
+        LoadFailed,
+        DisplayFailed,
+        Displayed,
+        Hidden,
+        Clicked,
+        Revenue,
+        Reward
+    };
     struct Pending {
         double due = 0.0;
         AdKind kind = AdKind::Interstitial;
@@ -116,6 +129,7 @@ private:
     void StepShowing();
     void Close();
     void RefreshBanner();
+    void PayBanner(AdKind kind, const std::string& unitId);
 
     World& world_;
     Options options_;

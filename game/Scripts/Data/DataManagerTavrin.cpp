@@ -11,6 +11,7 @@
 #include "game/Scripts/Data/DataAssets.h"
 #include "game/Scripts/Data/PlayerPrefsKeysTavrin.h"
 #include "game/Scripts/Match/ConstantsTavrin.h"
+#include "game/Scripts/Services/MaxMediationController.h"
 
 namespace {
 
@@ -47,11 +48,9 @@ std::shared_ptr<T> RandomElement(const std::vector<std::shared_ptr<T>>& list)
     return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
 
-// Until the ad-mediation controller exists there is nobody to show interstitials or to turn them off;
-// this is where its instance is looked up once it does.
 bool AdControllerPresent()
 {
-    return false;
+    return MaxMediationController::Ins() != nullptr;
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ void DataManagerTavrin::Start()
         FailLoading("DataManagerTavrin: no level catalogue was given to the data store");
     if (loadError_.empty()) StartCoroutine(LoadData());
     if (isHack) {
-        // With the ad controller: TurnOffAds. It does not exist yet (AdControllerPresent is false).
+        if (MaxMediationController* ads = MaxMediationController::Ins()) ads->TurnOffAds = true;
         defaultCoin = kHackCoin;
     }
 }
