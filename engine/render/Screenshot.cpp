@@ -7,17 +7,22 @@
 
 namespace engine {
 
-Image Screenshot::Capture(World& world, int width, int height)
+Image Screenshot::Capture(World& world, int width, int height, const BackendWrapper& wrap)
 {
-    auto offscreen = GlBackend::CreateOffscreen(width, height);
+    std::unique_ptr<RenderBackend> offscreen = GlBackend::CreateOffscreen(width, height);
     if (!offscreen) {
         Log::Error("Screenshot: no offscreen GL context");
         return {};
     }
+    if (wrap) offscreen = wrap(std::move(offscreen));
     RenderSystem& system = world.Subsystem<RenderSystem>();
     auto previous = system.SetBackend(std::move(offscreen));
+    // A world that follows the screen would resize the picture to the window first.
+    const bool followed = system.followsScreenSize();
+    system.SetFollowScreenSize(false);
     system.Render();
     Image image = system.backend().ReadPixels();
+    system.SetFollowScreenSize(followed);
     system.SetBackend(std::move(previous));
     return image;
 }

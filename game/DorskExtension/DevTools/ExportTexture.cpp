@@ -11,7 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlBackend.h"
+#include "engine/render/Screenshot.h"
 
 namespace DorskExtension::DevTools {
 
@@ -90,21 +90,12 @@ engine::Image ExportTexture::Capture()
 
     const int width = camera->pixelWidth();
     const int height = camera->pixelHeight();
-    auto offscreen = engine::GlBackend::CreateOffscreen(width, height);
-    if (!offscreen) {
-        engine::Log::Error("ExportTexture: no offscreen GL to draw the camera");
-        return {};
-    }
-    auto previous = system.SetBackend(std::make_unique<SingleCameraBackend>(
-        std::move(offscreen), static_cast<size_t>(place - ordered.begin())));
-    const bool followed = system.followsScreenSize();
-    system.SetFollowScreenSize(false);
-    system.Render();
-    const engine::Image image = system.backend().ReadPixels();
-    system.SetFollowScreenSize(followed);
-    system.SetBackend(std::move(previous));
-    if (image.empty()) engine::Log::Error("ExportTexture: the camera produced no picture");
-    return image;
+    const auto index = static_cast<size_t>(place - ordered.begin());
+    // The capture logs its own failure (no offscreen GL).
+    return engine::Screenshot::Capture(gameObject().world(), width, height,
+                                       [index](std::unique_ptr<engine::RenderBackend> offscreen) {
+                                           return std::make_unique<SingleCameraBackend>(std::move(offscreen), index);
+                                       });
 }
 
 bool ExportTexture::SaveTexture()

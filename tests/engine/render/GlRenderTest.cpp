@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/ui/Screen.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -192,4 +193,21 @@ TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheCurrentWorld)
     EXPECT_EQ(system().backend().width(), kWidth);
     const Image direct = Screenshot::Capture(headless.world(), 54, 96);
     EXPECT_TRUE(IsGrey(direct.GetPixel(27, 48)));
+}
+
+TEST_F(GlRenderTest, ScreenshotKeepsTheAskedSizeInAWorldThatFollowsTheScreen)
+{
+    AddWall();
+    Screen::SetSize(300, 200);
+    system().SetFollowScreenSize(true);
+    headless.Step();
+    ASSERT_EQ(system().backend().width(), 300);
+
+    const Image shot = Screenshot::Capture(headless.world(), 540, 960);
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+    EXPECT_TRUE(IsGrey(shot.GetPixel(270, 480)));
+    EXPECT_TRUE(system().followsScreenSize());
+    EXPECT_EQ(system().backend().width(), 300);
+    Screen::Reset();
 }
