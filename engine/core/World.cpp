@@ -450,14 +450,7 @@ void World::SweepDestroyed()
             if (owner.destroyRequested_) continue;  // goes with its object
             if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
                 if (behaviour->live_) DisableLive(*behaviour);
-                StopRoutinesOf(*behaviour);
-                if (behaviour->awoken_ && !behaviour->destroyed_) {
-                    behaviour->destroyed_ = true;
-                    Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
-                }
-                if (behaviour->startQueued_)
-                    std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour,
-                                 (Behaviour*)nullptr);
+                Retire(*behaviour);
             }
             auto& owned = owner.components_;
             owned.erase(
@@ -471,6 +464,18 @@ void World::SweepDestroyed()
             if (object && !object->tornDown_) TearDown(*object);
         }
     }
+}
+
+void World::Retire(Behaviour& behaviour)
+{
+    StopRoutinesOf(behaviour);
+    if (behaviour.awoken_ && !behaviour.destroyed_) {
+        behaviour.destroyed_ = true;
+        Guarded(behaviour, "OnDestroy", [&] { behaviour.OnDestroy(); });
+    }
+    if (behaviour.startQueued_)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &behaviour,
+                     static_cast<Behaviour*>(nullptr));
 }
 
 void World::TearDown(GameObject& top)
@@ -509,15 +514,7 @@ void World::TearDown(GameObject& top)
         for (Behaviour* behaviour : behaviours) {
             if (behaviour->live_) DisableLive(*behaviour);
         }
-        for (Behaviour* behaviour : behaviours) {
-            StopRoutinesOf(*behaviour);
-            if (behaviour->awoken_ && !behaviour->destroyed_) {
-                behaviour->destroyed_ = true;
-                Guarded(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
-            }
-            if (behaviour->startQueued_)
-                std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, (Behaviour*)nullptr);
-        }
+        for (Behaviour* behaviour : behaviours) Retire(*behaviour);
     }
     // Detach every node whose parent survives (the top, and whatever the hooks moved out), then free.
     for (GameObject* node : doomed) {
@@ -768,26 +765,29 @@ void World::ResumeRoutine(RoutineState& state)
     state.wait = RoutineWait{};
     state.leaf.resume();
     state.running = false;
-    if (state.root.done() || state.stopped || state.failed) {
-        state.root.destroy();
-        state.root = nullptr;
-        state.host = nullptr;
-        routinesDirty_ = true;
-    }
+    if (state.root.done() || state.stopped || state.failed) EndRoutine(state);
+}
+
+void World::EndRoutine(RoutineState& state)
+{
+    state.root.destroy();
+    state.root = nullptr;
+    state.host = nullptr;
+    routinesDirty_ = true;
+}
+
+void World::Stop(RoutineState& state)
+{
+    state.stopped = true;
+    // One that is running ends at its next wait, in ResumeRoutine.
+    if (!state.running) EndRoutine(state);
 }
 
 void World::StopRoutine(Behaviour& host, const Coroutine& coroutine)
 {
     for (auto& state : routines_) {
         if (state->id != coroutine.id()) continue;
-        if (state->host != &host || !state->root) return;
-        state->stopped = true;
-        if (!state->running) {
-            state->root.destroy();
-            state->root = nullptr;
-            state->host = nullptr;
-            routinesDirty_ = true;
-        }
+        if (state->host == &host && state->root) Stop(*state);
         return;
     }
 }
@@ -796,14 +796,7 @@ void World::StopRoutinesOf(const Behaviour& host)
 {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineState& state = *routines_[i];
-        if (state.host != &host || !state.root) continue;
-        state.stopped = true;
-        if (!state.running) {
-            state.root.destroy();
-            state.root = nullptr;
-            state.host = nullptr;
-            routinesDirty_ = true;
-        }
+        if (state.host == &host && state.root) Stop(state);
     }
 }
 
@@ -828,10 +821,7 @@ void World::RunRoutines(bool endOfFrame)
                     } catch (...) {
                         Log::Error("Exception in a routine's wait condition; the routine ends");
                         state.failed = true;
-                        state.root.destroy();
-                        state.root = nullptr;
-                        state.host = nullptr;
-                        routinesDirty_ = true;
+                        EndRoutine(state);
                     }
                     break;
                 case WaitKind::EndOfFrame:

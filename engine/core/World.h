@@ -175,9 +175,14 @@ private:
     void RunSystems(FramePhase phase);
     void RunRoutines(bool endOfFrame);
     void SweepDestroyed();
+    // OnDestroy once (for a woken behaviour), its routines stopped, its pending Start dropped.
+    void Retire(Behaviour& behaviour);
     void TearDown(GameObject& top);
     void CompactTickLists();
     void CompactRoutines();
+    // Frees a routine's frames; the slot goes at the next compaction.
+    void EndRoutine(RoutineState& state);
+    void Stop(RoutineState& state);
 
     static World* current_;
 

@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Log.h"
+#include "engine/tween/DOTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenRecord.h"
 
@@ -50,16 +51,12 @@ Tween Tween::From(bool relative) const
 
 int Tween::KillById(const TweenId& id, bool complete)
 {
-    World* world = World::Current();
-    TweenManager* manager = world ? world->FindSubsystem<TweenManager>() : nullptr;
-    return manager ? manager->Kill(id, complete) : 0;
+    return DOTween::Kill(id, complete);
 }
 
 int Tween::KillTarget(const Object& target, bool complete)
 {
-    World* world = World::Current();
-    TweenManager* manager = world ? world->FindSubsystem<TweenManager>() : nullptr;
-    return manager ? manager->KillTarget(target, complete) : 0;
+    return DOTween::KillTarget(target, complete);
 }
 
 Tween Tween::Create(const Object* target, std::function<float()> getter, std::function<void(float)> setter,

@@ -583,15 +583,16 @@ void TweenManager::ApplyFrom(const TweenKey& key, bool relative)
     if (!applied) Log::Warning("[Tween] From() applies to value tweens only");
 }
 
-int TweenManager::Kill(const TweenId& id, bool complete)
+template <class Match>
+int TweenManager::KillWhere(Match match, bool complete)
 {
-    if (std::holds_alternative<std::monostate>(id)) return 0;
-    // Completing runs callbacks that may add tweens to these lists, so pick the matches first.
+    // Completing runs callbacks that may add tweens to these lists or kill some, so pick the matches
+    // first and check each again before it goes.
     std::vector<uint32_t> hits;
     for (const auto* list : {&active_, &pending_}) {
         for (uint32_t slot : *list) {
             const TweenRecord& record = *records_[slot];
-            if (IsTopLevelMatch(record) && record.id == id) hits.push_back(slot);
+            if (IsTopLevelMatch(record) && match(record)) hits.push_back(slot);
         }
     }
     int count = 0;
@@ -603,45 +604,22 @@ int TweenManager::Kill(const TweenId& id, bool complete)
         ++count;
     }
     return count;
+}
+
+int TweenManager::Kill(const TweenId& id, bool complete)
+{
+    if (std::holds_alternative<std::monostate>(id)) return 0;
+    return KillWhere([&](const TweenRecord& record) { return record.id == id; }, complete);
 }
 
 int TweenManager::KillTarget(const Object& target, bool complete)
 {
-    std::vector<uint32_t> hits;
-    for (const auto* list : {&active_, &pending_}) {
-        for (uint32_t slot : *list) {
-            const TweenRecord& record = *records_[slot];
-            if (IsTopLevelMatch(record) && record.target == &target) hits.push_back(slot);
-        }
-    }
-    int count = 0;
-    for (uint32_t slot : hits) {
-        TweenRecord& record = *records_[slot];
-        if (!IsTopLevelMatch(record)) continue;
-        if (complete) CompleteRecord(record);
-        KillRecord(record);
-        ++count;
-    }
-    return count;
+    return KillWhere([&](const TweenRecord& record) { return record.target == &target; }, complete);
 }
 
 int TweenManager::KillAll(bool complete)
 {
-    std::vector<uint32_t> hits;
-    for (const auto* list : {&active_, &pending_}) {
-        for (uint32_t slot : *list) {
-            if (IsTopLevelMatch(*records_[slot])) hits.push_back(slot);
-        }
-    }
-    int count = 0;
-    for (uint32_t slot : hits) {
-        TweenRecord& record = *records_[slot];
-        if (!IsTopLevelMatch(record)) continue;
-        if (complete) CompleteRecord(record);
-        KillRecord(record);
-        ++count;
-    }
-    return count;
+    return KillWhere([](const TweenRecord&) { return true; }, complete);
 }
 
 bool TweenManager::IsTweening(const TweenId& id) const

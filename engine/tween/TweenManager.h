@@ -91,6 +91,9 @@ private:
     void CompleteRecord(detail::TweenRecord& record);
     void KillRecord(detail::TweenRecord& record);
     bool IsTopLevelMatch(const detail::TweenRecord& record) const;
+    // Kills (completing first when asked) every live top-level record the predicate accepts.
+    template <class Match>
+    int KillWhere(Match match, bool complete);
     void Sweep();
 
     World& world_;

@@ -20,14 +20,9 @@ uint64_t nextEnableSerial = 1;
 
 bool InsideNode(const Canvas::Node& node, Vector2 screenPoint)
 {
-    const Matrix4& m = node.world;
-    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
-    float det = a * d - b * c;
-    if (std::abs(det) < 1e-12f) return false;
-    float rx = screenPoint.x - m[3][0];
-    float ry = screenPoint.y - m[3][1];
-    Vector2 local((d * rx - b * ry) / det, (a * ry - c * rx) / det);
-    return node.localRect.Contains(local);
+    Vector2 local;
+    return RectTransform::ScreenPointToPlane(node.world, screenPoint, local) &&
+           node.localRect.Contains(local);
 }
 
 }  // namespace

@@ -12,18 +12,6 @@ namespace engine::ui {
 
 namespace {
 
-bool LocalPointOf(const Canvas::Node& node, Vector2 screen, Vector2& local)
-{
-    const Matrix4& m = node.world;
-    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
-    float det = a * d - b * c;
-    if (std::abs(det) < 1e-12f) return false;
-    float rx = screen.x - m[3][0];
-    float ry = screen.y - m[3][1];
-    local = Vector2((d * rx - b * ry) / det, (a * ry - c * rx) / det);
-    return true;
-}
-
 // The raycast target graphic of the node under the point, or null.
 Graphic* HitGraphic(const Canvas::Node& node, Vector2 screen, Vector2& local)
 {
@@ -37,7 +25,8 @@ Graphic* HitGraphic(const Canvas::Node& node, Vector2 screen, Vector2& local)
         }
     }
     if (!target) return nullptr;
-    if (!LocalPointOf(node, screen, local) || !node.localRect.Contains(local)) return nullptr;
+    if (!RectTransform::ScreenPointToPlane(node.world, screen, local) || !node.localRect.Contains(local))
+        return nullptr;
     if (!node.InsideClip(screen)) return nullptr;
     return target;
 }

@@ -10,11 +10,7 @@
 
 namespace engine::ui {
 
-namespace {
-
-// Solves world.xy = M * (x, y, 0, 1) for (x, y): the overlay looks straight down the z axis, so a
-// tilted element is hit where its plane projects onto the screen.
-bool SolvePlanePoint(const Matrix4& m, Vector2 screen, Vector2& local)
+bool RectTransform::ScreenPointToPlane(const Matrix4& m, Vector2 screen, Vector2& local)
 {
     float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
     float det = a * d - b * c;
@@ -24,8 +20,6 @@ bool SolvePlanePoint(const Matrix4& m, Vector2 screen, Vector2& local)
     local = Vector2((d * rx - b * ry) / det, (a * ry - c * rx) / det);
     return true;
 }
-
-}  // namespace
 
 void RectTransform::SetAnchorMin(Vector2 anchor)
 {
@@ -202,7 +196,7 @@ Rect RectTransform::screenRect() const
 
 bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& localPoint) const
 {
-    return SolvePlanePoint(uiLocalToWorld(), screenPoint, localPoint);
+    return ScreenPointToPlane(uiLocalToWorld(), screenPoint, localPoint);
 }
 
 Vector2 RectTransform::LocalPointToScreen(Vector2 localPoint) const

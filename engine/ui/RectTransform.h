@@ -72,6 +72,10 @@ public:
     // The point of this element's plane under a screen point, in local space (the rect() space).
     // False when the element is seen edge-on.
     bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& localPoint) const;
+    // The same for any element-to-screen matrix (a canvas walk's node.world): solves
+    // screen.xy = M * (x, y, 0, 1) for (x, y). The overlay looks straight down the z axis, so a tilted
+    // element is hit where its plane projects onto the screen.
+    static bool ScreenPointToPlane(const Matrix4& localToScreen, Vector2 screenPoint, Vector2& localPoint);
     Vector2 LocalPointToScreen(Vector2 localPoint) const;
     bool ContainsScreenPoint(Vector2 screenPoint) const;
     // Moves the element so its pivot sits under the screen point (anchors and size unchanged).
