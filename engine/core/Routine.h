@@ -25,7 +25,8 @@ struct RoutineState;
 // object is deactivated or destroyed, or by StopCoroutine on the host; a stop that lands while the
 // routine itself is running takes effect at its next wait. An exception thrown inside ends only that
 // routine and is logged as an error. A routine may co_await another Routine: the inner one runs at
-// once, inside the outer one's step, and the outer one continues when it finishes.
+// once, inside the outer one's step, and the outer one continues when it finishes. The chain is one
+// routine: an exception in a nested one ends every routine that awaits it, up to the started one.
 class Routine {
 public:
     struct promise_type;

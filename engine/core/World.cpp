@@ -6,6 +6,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -374,9 +375,11 @@ void World::Awaken(std::span<Behaviour* const> behaviours)
 void World::EnableLive(Behaviour& behaviour)
 {
     if (behaviour.gameObject().tornDown_) return;  // its OnDisable may already have run
+    TAVRIN_ASSERT(!behaviour.live_, "a behaviour is enabled twice");
     behaviour.live_ = true;
     for (int list = 0; list < 3; ++list) {
         if (behaviour.tickFlags_ & (1 << list)) {
+            TAVRIN_ASSERT(behaviour.tickSlots_[list] < 0, "a behaviour is in a tick list twice");
             behaviour.tickSlots_[list] = static_cast<int32_t>(tickLists_[list].size());
             tickLists_[list].push_back(&behaviour);
         }
@@ -770,6 +773,7 @@ void World::ResumeRoutine(RoutineState& state)
 
 void World::EndRoutine(RoutineState& state)
 {
+    TAVRIN_ASSERT(state.root && !state.running, "a routine ends while it runs, or twice");
     state.root.destroy();
     state.root = nullptr;
     state.host = nullptr;

@@ -117,6 +117,31 @@ TEST_F(HeadlessDataTest, DuplicateKeyInAMapFailsTheRunNamingFileAndKey)
     EXPECT_EQ(Count(run.output, map.string() + ": duplicate key \"walls\""), 1) << run.output;
 }
 
+// Two broken lists: the one loaded first is the failure reported, and the run says so once.
+TEST_F(HeadlessDataTest, TheFirstLoadingFailureIsReportedOnce)
+{
+    auto spoil = [](const fs::path& file, const std::string& from, const std::string& to) {
+        std::string text = ReadAll(file);
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(file) << text;
+    };
+    const fs::path hats = content() / "Data" / "ListHat.json";  // loaded before the skins
+    const fs::path skins = content() / "Data" / "ListSkin.json";
+    spoil(hats, "\"Avatar\": \"Hats/Cap\"", "\"Avatar\": \"Hats/Kap\"");
+    spoil(skins, "\"Price\": 500", "\"Price\": \"500\"");
+
+    const GameRun run = RunGame(content(), dir.path() / "data", "--frames 600");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string stopping = "tavrin: stopping, the game data did not load: ";
+    ASSERT_EQ(Count(run.output, stopping), 1) << "reported once:\n" << run.output;
+    const size_t at = run.output.find(stopping);
+    const std::string reported = run.output.substr(at, run.output.find('\n', at) - at);
+    EXPECT_NE(reported.find(hats.string() + ": datas[1].Avatar"), std::string::npos) << reported;
+    EXPECT_EQ(run.output.find(skins.string()), std::string::npos) << "the later list is never read:\n"
+                                                                  << run.output;
+}
+
 TEST_F(HeadlessDataTest, UnknownSceneInTheLevelCatalogueStopsTheRunToo)
 {
     const fs::path levels = content() / "levels" / "ListLevelData.json";

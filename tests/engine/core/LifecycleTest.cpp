@@ -220,6 +220,48 @@ TEST_F(LifecycleTest, FixedClockStaysLevelWithGameTimeAfterSlowFrames)
     }
 }
 
+TEST_F(LifecycleTest, HooksOfAPrefabPlacedAtAPoseSeeThatPose)
+{
+    // Notes the world pose each creation hook sees.
+    class PoseProbe : public Behaviour {
+    public:
+        void Awake() override { Note(); }
+        void OnEnable() override { Note(); }
+        void Start() override { Note(); }
+        void Note() { seen.push_back({transform().position(), transform().rotation()}); }
+        std::vector<std::pair<Vector3, Quaternion>> seen;
+    };
+    auto prefab = MakePrefab("Crate", [](GameObject& root) {
+        root.AddComponent<PoseProbe>();
+        GameObject& lid = root.world().CreateGameObject("Lid", &root.transform());
+        lid.transform().SetLocalPosition({0.f, 1.f, 0.f});
+        lid.AddComponent<PoseProbe>();
+    });
+    GameObject& holder = headless.Create("Holder");
+    holder.transform().SetPosition({-10.f, 0.f, 0.f});
+    const Vector3 at(3.f, 0.f, 4.f);
+    const Quaternion turned = Euler(0.f, 0.f, 90.f);  // the lid's local up becomes world -x
+
+    for (Transform* parent : {static_cast<Transform*>(nullptr), &holder.transform()}) {
+        SCOPED_TRACE(parent ? "under a parent" : "at the root");
+        GameObject& crate = headless.world().Instantiate(*prefab, at, turned, parent);
+        headless.Step();
+        Transform* lid = crate.transform().Find("Lid");
+        ASSERT_NE(lid, nullptr);
+        for (const auto& [probe, position] :
+             {std::pair{crate.GetComponent<PoseProbe>(), at},
+              std::pair{lid->gameObject().GetComponent<PoseProbe>(), at + Vector3(-1.f, 0.f, 0.f)}}) {
+            ASSERT_EQ(probe->seen.size(), 3u) << "Awake, OnEnable, Start";
+            for (const auto& [seenPosition, seenRotation] : probe->seen) {
+                EXPECT_NEAR(Distance(seenPosition, position), 0.f, 1e-4f);
+                EXPECT_NEAR(Angle(seenRotation, turned), 0.f, 1e-2f);
+            }
+        }
+        Object::Destroy(&crate);
+        headless.Step();
+    }
+}
+
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndEndsOnlyThatCall)
 {
     class Thrower : public Behaviour {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -251,4 +255,103 @@ TEST_F(RoutineTest, WaitConditionCapturesAreReleasedExactlyOnce)
     headless.Step();
     EXPECT_TRUE(done);
     EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(RoutineTest, ARoutineStartedInsideAFrameNeverResumesInThatFrame)
+{
+    // Starts a routine from one hook, once, and notes the frames of its start and its resumption.
+    enum class From { Start, Update, Trigger };
+    class Starter : public Behaviour {
+    public:
+        void Start() override
+        {
+            if (from == From::Start) Begin();
+        }
+        void Update() override
+        {
+            if (from == From::Update) Begin();
+        }
+        void OnTriggerEnter(Collider&) override
+        {
+            if (from == From::Trigger) Begin();
+        }
+        void Begin()
+        {
+            if (startedOn >= 0) return;
+            startedOn = Time::frameCount();
+            StartCoroutine([](Starter& self) -> Routine {
+                co_await self.makeWait();
+                self.resumedOn = Time::frameCount();
+            }(*this));
+        }
+        From from = From::Start;
+        std::function<RoutineAwaiter()> makeWait;
+        int64_t startedOn = -1;
+        int64_t resumedOn = -1;
+    };
+    const std::pair<const char*, std::function<RoutineAwaiter()>> waits[] = {
+        {"a frame", [] { return NextFrame(); }},
+        {"zero seconds", [] { return WaitForSeconds(0.0); }},
+        {"zero real seconds", [] { return WaitForSecondsRealtime(0.0); }},
+        {"a condition that holds", [] { return WaitUntilCondition([] { return true; }); }},
+    };
+    const std::pair<const char*, From> hooks[] = {
+        {"Start", From::Start}, {"Update", From::Update}, {"a trigger", From::Trigger}};
+    for (const auto& [hookName, from] : hooks) {
+        for (const auto& [waitName, makeWait] : waits) {
+            SCOPED_TRACE(std::string(waitName) + " from " + hookName);
+            GameObject& object = headless.Create("Starter");
+            auto& starter = object.AddComponent<Starter>();
+            starter.from = from;
+            starter.makeWait = makeWait;
+            GameObject* zone = nullptr;
+            if (from == From::Trigger) {
+                object.AddComponent<SphereCollider>().SetIsTrigger(true);
+                zone = &headless.Create("Visitor");
+                zone->AddComponent<SphereCollider>();
+                zone->AddComponent<Rigidbody>().SetIsKinematic(true);
+            }
+            headless.Step(3);
+            ASSERT_GE(starter.startedOn, 0);
+            EXPECT_EQ(starter.resumedOn, starter.startedOn + 1);
+            Object::Destroy(&object);
+            Object::Destroy(zone);
+            headless.Step();
+        }
+    }
+}
+
+TEST_F(RoutineTest, AnExceptionInANestedRoutineEndsItsCallersToo)
+{
+    // The chain is one routine: what awaits the one that threw never continues, however deep.
+    std::vector<std::string> trace;
+    auto thrower = [](std::vector<std::string>& out, bool waitFirst) -> Routine {
+        out.push_back("inner");
+        if (waitFirst) co_await NextFrame();
+        throw std::runtime_error("inner broke");
+    };
+    auto middle = [&](std::vector<std::string>& out, bool waitFirst) -> Routine {
+        co_await thrower(out, waitFirst);
+        out.push_back("middle went on");
+    };
+    for (bool waitFirst : {false, true}) {
+        SCOPED_TRACE(waitFirst ? "thrown on a later frame" : "thrown in the first step");
+        trace.clear();
+        bool neighbour = false;
+        host.StartCoroutine([](std::vector<std::string>& out, auto makeMiddle, bool wait) -> Routine {
+            co_await makeMiddle(out, wait);
+            out.push_back("outer went on");
+        }(trace, middle, waitFirst));
+        host.StartCoroutine([](bool& flag) -> Routine {
+            co_await NextFrame();
+            co_await NextFrame();
+            flag = true;
+        }(neighbour));
+        headless.Step(3);
+        EXPECT_EQ(trace, std::vector<std::string>{"inner"});
+        EXPECT_TRUE(neighbour) << "another routine of the same host goes on";
+        EXPECT_EQ(headless.world().routineCount(), 0u);
+        EXPECT_TRUE(headless.log().Contains("inner broke"));
+        headless.log().Clear();
+    }
 }

@@ -430,6 +430,39 @@ TEST_F(PlayerPrefsTest, AFailingDiskKeepsValuesInMemoryLogsOnceAndCatchesUp)
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
 }
 
+TEST_F(PlayerPrefsTest, TheFirstWriteThatWorksAgainCarriesTheFailedOnes)
+{
+    // No Save and no Close anywhere: the one successful set is all that can bring the rest to disk.
+    const int code = RunInChild([&] {
+        Log::SetSink([](LogLevel, std::string_view) {});
+        if (!PlayerPrefs::Open(file_)) return 10;
+        PlayerPrefs::SetInt("kept", 1);
+        PlayerPrefs::SetInt("dropped", 1);
+
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t saved = limit.rlim_cur;
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PlayerPrefs::SetInt("kept", 2);
+        PlayerPrefs::SetString("failed", "written later");
+        PlayerPrefs::DeleteKey("dropped");
+
+        limit.rlim_cur = saved;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PlayerPrefs::SetInt("works", 3);
+        return 0;  // the child ends with _exit: no Close runs
+    });
+    ASSERT_EQ(code, 0);
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("failed"), "written later");
+    EXPECT_FALSE(PlayerPrefs::HasKey("dropped"));
+    EXPECT_EQ(PlayerPrefs::GetInt("works"), 3);
+}
+
 TEST_F(PlayerPrefsTest, AFileDeletedWhileOpenIsRecreatedFromMemory)
 {
     Reopen();

@@ -526,6 +526,11 @@ INSTANTIATE_TEST_SUITE_P(
                         m.shopDatasResourcesName = {"TestHats", "TestSkin", "TestPets"};
                     },
                     "loading stopped at 'Data/TestSkin': no such asset"},
+        FailureCase{"TwoUnknownNamesReportTheFirst",
+                    [](DataManagerTavrin& m) {
+                        m.shopDatasResourcesName = {"TestHats", "TestSkin", "TestPet"};
+                    },
+                    "loading stopped at 'Data/TestSkin': no such asset"},
         FailureCase{"KindMissing",
                     [](DataManagerTavrin& m) {
                         m.shopDatasResourcesName = {"TestHats", "TestSkins"};
