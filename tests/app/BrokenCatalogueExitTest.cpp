@@ -133,11 +133,9 @@ TEST_F(HeadlessDataTest, TheFirstLoadingFailureIsReportedOnce)
 
     const GameRun run = RunGame(content(), dir.path() / "data", "--frames 600");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    const std::string stopping = "tavrin: stopping, the game data did not load: ";
-    ASSERT_EQ(Count(run.output, stopping), 1) << "reported once:\n" << run.output;
-    const size_t at = run.output.find(stopping);
-    const std::string reported = run.output.substr(at, run.output.find('\n', at) - at);
-    EXPECT_NE(reported.find(hats.string() + ": datas[1].Avatar"), std::string::npos) << reported;
+    EXPECT_EQ(Count(run.output, "tavrin: stopping"), 1) << run.output;
+    EXPECT_EQ(Count(run.output, hats.string() + ": datas[1].Avatar: unknown sprite \"Hats/Kap\""), 1)
+        << run.output;
     EXPECT_EQ(run.output.find(skins.string()), std::string::npos) << "the later list is never read:\n"
                                                                   << run.output;
 }
