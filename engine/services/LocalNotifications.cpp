@@ -20,7 +20,8 @@ constexpr std::string_view kSchema =
     "title TEXT NOT NULL, message TEXT NOT NULL, channel TEXT NOT NULL, sound INTEGER NOT NULL, "
     "vibrate INTEGER NOT NULL, lights INTEGER NOT NULL, shown INTEGER NOT NULL DEFAULT 0)";
 
-std::vector<LocalNotifications::Row> ReadPending(detail::SqliteDb& db, std::string_view where, std::int64_t bound)
+std::vector<LocalNotifications::Row> ReadPending(detail::SqliteDb& db, std::string_view where,
+                                                 std::int64_t bound)
 {
     std::vector<LocalNotifications::Row> rows;
     std::string sql = "SELECT id, due_ms, title, message, channel FROM notifications WHERE shown = 0";
@@ -29,7 +30,8 @@ std::vector<LocalNotifications::Row> ReadPending(detail::SqliteDb& db, std::stri
     detail::SqliteDb::Statement select(db, sql);
     if (!where.empty()) select.Bind(1, bound);
     while (select.Next())
-        rows.push_back({static_cast<int>(select.Int(0)), select.Int(1), select.Text(2), select.Text(3), select.Text(4)});
+        rows.push_back(
+            {static_cast<int>(select.Int(0)), select.Int(1), select.Text(2), select.Text(3), select.Text(4)});
     return rows;
 }
 
@@ -70,6 +72,13 @@ struct LocalNotifications::Desktop {
 LocalNotifications::LocalNotifications(const std::filesystem::path& file, Options options)
     : db_(file, kSchema), options_(std::move(options)), desktop_(std::make_unique<Desktop>())
 {
+    RefreshNextDue();
+}
+
+void LocalNotifications::RefreshNextDue()
+{
+    detail::SqliteDb::Statement soonest(db_, "SELECT min(due_ms) FROM notifications WHERE shown = 0");
+    nextDueMs_ = soonest.Next() && !soonest.IsNull(0) ? soonest.Int(0) : kNever;
 }
 
 LocalNotifications::~LocalNotifications() = default;
@@ -85,8 +94,9 @@ void LocalNotifications::Send(const NotificationRequest& request)
 {
     const std::int64_t due = NowMs() + (request.delayMs > 0 ? request.delayMs : 0);
     detail::SqliteDb::Statement upsert(
-        db_, "INSERT OR REPLACE INTO notifications (id, due_ms, title, message, channel, sound, vibrate, lights, "
-             "shown) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        db_,
+        "INSERT OR REPLACE INTO notifications (id, due_ms, title, message, channel, sound, vibrate, lights, "
+        "shown) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)");
     upsert.Bind(1, std::int64_t{request.id})
         .Bind(2, due)
         .Bind(3, request.title)
@@ -96,13 +106,14 @@ void LocalNotifications::Send(const NotificationRequest& request)
         .Bind(7, std::int64_t{request.vibrate})
         .Bind(8, std::int64_t{request.lights})
         .Run();
-    nextCheckMs_ = 0;
+    RefreshNextDue();
 }
 
 void LocalNotifications::Cancel(int id)
 {
     detail::SqliteDb::Statement remove(db_, "DELETE FROM notifications WHERE id = ? AND shown = 0");
     remove.Bind(1, std::int64_t{id}).Run();
+    RefreshNextDue();
 }
 
 void LocalNotifications::ClearShown()
@@ -122,20 +133,22 @@ std::vector<LocalNotifications::Row> LocalNotifications::Pending()
 
 void LocalNotifications::Poll()
 {
+    // Nothing is read until the soonest pending notification is due, so a frame costs one compare.
     const std::int64_t now = NowMs();
-    if (now < nextCheckMs_) return;
-    nextCheckMs_ = now + static_cast<std::int64_t>(options_.checkEverySeconds * 1000.0);
+    if (now < nextDueMs_) return;
     for (const Row& row : ReadPending(db_, " AND due_ms <= ?", now)) {
         Show(row);
         detail::SqliteDb::Statement mark(db_, "UPDATE notifications SET shown = 1 WHERE id = ?");
         mark.Bind(1, std::int64_t{row.id}).Run();
     }
+    RefreshNextDue();
 }
 
 void LocalNotifications::Show(const Row& row)
 {
     if (options_.desktop && desktop_->Ready()) {
-        NotifyNotification* notification = notify_notification_new(row.title.c_str(), row.message.c_str(), nullptr);
+        NotifyNotification* notification =
+            notify_notification_new(row.title.c_str(), row.message.c_str(), nullptr);
         if (notify_notification_show(notification, nullptr)) {
             desktop_->shown.push_back(notification);
             return;
@@ -145,7 +158,8 @@ void LocalNotifications::Show(const Row& row)
     Log::Info("Notification: " + row.title + ": " + row.message);
 }
 
-bool LocalNotifications::PrintJsonLines(const std::filesystem::path& file, std::ostream& out, std::string* error)
+bool LocalNotifications::PrintJsonLines(const std::filesystem::path& file, std::ostream& out,
+                                        std::string* error)
 {
     std::error_code ignored;
     if (!std::filesystem::exists(file, ignored)) return true;

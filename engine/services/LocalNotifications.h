@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,9 +22,8 @@ class LocalNotifications final : public Notifications {
 public:
     static constexpr const char* kFileName = "notifications.db";
     struct Options {
-        bool desktop = true;                          // try the desktop's notification service
-        std::function<std::int64_t()> nowMs;          // Unix milliseconds; the system clock by default
-        double checkEverySeconds = 1.0;
+        bool desktop = true;                  // try the desktop's notification service
+        std::function<std::int64_t()> nowMs;  // Unix milliseconds; the system clock by default
     };
 
     LocalNotifications(const std::filesystem::path& file, Options options);
@@ -51,12 +51,14 @@ public:
 
 private:
     struct Desktop;
+    static constexpr std::int64_t kNever = INT64_MAX;
     std::int64_t NowMs() const;
+    void RefreshNextDue();
     void Show(const Row& row);
 
     detail::SqliteDb db_;
     Options options_;
-    std::int64_t nextCheckMs_ = 0;
+    std::int64_t nextDueMs_ = kNever;
     std::unique_ptr<Desktop> desktop_;
 };
 

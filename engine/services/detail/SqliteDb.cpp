@@ -9,7 +9,7 @@
 namespace engine::services::detail {
 
 SqliteDb::SqliteDb(const std::filesystem::path& file, std::string_view schema, bool readOnly)
-    : name_(file.empty() ? std::string("(memory)") : file.string())
+    : name_(file.empty() ? std::string("(memory)") : file.string()), quiet_(readOnly)
 {
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (!file.empty() && !readOnly) {
@@ -18,7 +18,7 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, std::string_view schema, b
     }
     const std::string path = file.empty() ? std::string(":memory:") : file.string();
     if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-        Log::Error(name_ + ": cannot open: " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        if (!quiet_) Log::Error(name_ + ": cannot open: " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         sqlite3_close(db_);
         db_ = nullptr;
         return;
@@ -55,7 +55,7 @@ bool SqliteDb::Exec(std::string_view sql)
 
 void SqliteDb::ReportFailure(std::string_view what)
 {
-    if (failing_) return;
+    if (failing_ || quiet_) return;
     failing_ = true;
     Log::Error(name_ + ": " + std::string(what));
 }
@@ -112,6 +112,11 @@ std::string SqliteDb::Statement::Text(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+bool SqliteDb::Statement::IsNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 std::int64_t SqliteDb::Statement::Int(int column) const

@@ -30,6 +30,7 @@ public:
         bool Next();
         std::string Text(int column) const;
         std::int64_t Int(int column) const;
+        bool IsNull(int column) const;
         bool ok() const { return stmt_ != nullptr; }
 
     private:
@@ -38,7 +39,8 @@ public:
     };
 
     // Opens (creating the file and its folder unless readOnly) and runs `schema`. On failure the
-    // object is closed, with one error logged naming the file.
+    // object is closed, with one error logged naming the file. A read-only database logs nothing: its
+    // readers report what went wrong themselves.
     SqliteDb(const std::filesystem::path& file, std::string_view schema, bool readOnly = false);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
@@ -54,6 +56,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string name_;
     bool failing_ = false;
+    bool quiet_ = false;
 };
 
 }  // namespace engine::services::detail
