@@ -4,6 +4,7 @@
 #include "game/DorskExtension/Common/DorskExtensionsManager.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
 #include "game/DorskExtension/Common/PooledRef.h"
+#include "game/DorskExtension/Common/Singleton.h"
 #include "support/HeadlessWorld.h"
 
 using namespace engine;
@@ -246,4 +247,26 @@ TEST_F(PoolObjectsTest, PooledRefReadsOneLifeOfItsTarget)
     Object::Destroy(&placed);
     headless.Step();
     EXPECT_EQ(plain.Get(), nullptr);
+}
+
+// A manager that adds its work only through the hooks: Ins() is already it in SetUp, still it in TearDown.
+class Registry : public DorskExtension::Common::Singleton<Registry> {
+public:
+    void SetUp() override { sawItself = Ins() == this; }
+    void TearDown() override { *stillItself = Ins() == this; }
+    bool sawItself = false;
+    bool* stillItself = nullptr;
+};
+
+TEST_F(PoolObjectsTest, SingletonHooksRunInsideTheBaseSteps)
+{
+    bool stillItself = false;
+    GameObject& host = headless.Create("Registry");
+    auto& registry = host.AddComponent<Registry>();
+    registry.stillItself = &stillItself;
+    EXPECT_TRUE(registry.sawItself);
+    Object::Destroy(&host);
+    headless.Step();
+    EXPECT_TRUE(stillItself);
+    EXPECT_EQ(Registry::Ins(), nullptr);
 }

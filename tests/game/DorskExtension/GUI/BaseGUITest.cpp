@@ -147,4 +147,50 @@ TEST_F(BaseGUITest, SingletonScreenRegistersAfterItsSetUpAndClearsOnDestroy)
     EXPECT_EQ(controller.listGuis().size(), 1u);
 }
 
+// A screen that adds its work only through the hooks; the base's steps run around them.
+class HookedScreen : public BaseGUISingleton<HookedScreen> {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+
+protected:
+    void SetUp() override { Note("SetUp", Ins() == nullptr); }
+    void OnOpen(const GUIParams* params) override
+    {
+        Note("OnOpen(" + std::to_string(params ? params->size() : 0) + ")", isOpenning);
+    }
+    void OnClose() override { Note("OnClose", !isOpenning); }
+    void TearDown() override { Note("TearDown", Ins() == this); }
+
+private:
+    // The hook's name, and whether the base had done its part when the hook ran.
+    void Note(const std::string& hook, bool baseDone)
+    {
+        journal->push_back(hook + (baseDone ? "" : " before the base") +
+                           (gameObject().activeSelf() ? " (active)" : " (inactive)"));
+    }
+};
+
+TEST_F(BaseGUITest, ScreensAddTheirWorkInHooksThatRunInsideTheBaseSteps)
+{
+    HookedScreen::journal = &journal;
+    RegisterTemplate("HookedGUI", [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::Canvas>();
+        root.AddComponent<HookedScreen>();
+    });
+    GUIController& controller = MakeController();
+    auto* screen = controller.GetGUI<HookedScreen>("HookedGUI");
+    ASSERT_NE(screen, nullptr);
+    const GUIParams params{1, std::string("two")};
+    screen->Open(&params, nullptr);
+    screen->Open(nullptr, nullptr);  // already open: ignored, hook and all
+    screen->Close(nullptr);
+    screen->Open(nullptr, nullptr);
+    engine::Object::Destroy(&screen->gameObject());
+    headless.Step();
+    EXPECT_EQ(journal, (Lines{"SetUp (active)", "OnOpen(2) (inactive)", "OnClose (active)",
+                              "OnOpen(0) (inactive)", "TearDown (active)"}));
+    EXPECT_EQ(HookedScreen::Ins(), nullptr);
+    HookedScreen::journal = nullptr;
+}
+
 }  // namespace

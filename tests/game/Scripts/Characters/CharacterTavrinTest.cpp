@@ -305,3 +305,29 @@ TEST_F(CharacterTavrinTest, DestroyedCharacterLeavesNoHandlerOnItsModel)
     EXPECT_EQ(model.relay->HandlerCount("EndAttack"), 0u);
     model.relay->PatchEvent("Attack");  // would reach a destroyed character otherwise
 }
+
+namespace {
+// A derived character's own creation and last steps, in the hooks.
+class HookedCharacter : public TestCharacter {
+protected:
+    void SetUp() override { colliderAtSetUp = mainCollider; }
+    void TearDown() override { *tornDown = true; }
+
+public:
+    engine::Collider* colliderAtSetUp = nullptr;
+    bool* tornDown = nullptr;
+};
+}  // namespace
+
+TEST_F(CharacterTavrinTest, DerivedCreationAndLastStepsRunAfterAndBeforeTheBase)
+{
+    bool tornDown = false;
+    GameObject& body = headless.Create("Hooked");
+    auto& box = body.AddComponent<BoxCollider>();
+    auto& hooked = body.AddComponent<HookedCharacter>();
+    hooked.tornDown = &tornDown;
+    EXPECT_EQ(hooked.colliderAtSetUp, &box) << "the base found the collider before SetUp";
+    Object::Destroy(&body);
+    headless.Step();
+    EXPECT_TRUE(tornDown);
+}
