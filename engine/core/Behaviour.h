@@ -18,11 +18,12 @@ class Collider;
 // |             | else at its first activation), whether or not the behaviour is enabled                |
 // | OnEnable    | right after Awake when enabled, and on every later activation or enabling             |
 // | Start       | once, before the behaviour's first FixedUpdate/Update, at the start of the next phase |
-// | FixedUpdate | every fixed step of game time (0.02 s; several or none per frame; none at scale 0)    |
+// | FixedUpdate | every fixed step of game time (0.02 s; at most 5 per frame, the latest owed; none at  |
+// |             | time scale 0)                                                                         |
 // | Update      | once per frame                                                                        |
-// |             | ... then the routines resume ...                                                      |
+// |             | ... then engine systems (animation, navigation, then tweens), then the routines ...   |
 // | LateUpdate  | once per frame, after every Update and routine                                        |
-// |             | ... then engine systems (tweens), end-of-frame routines, deferred destruction ...     |
+// |             | ... then engine systems (rendering), end-of-frame routines, deferred destruction ...  |
 // | OnDisable   | when disabled, or when its object leaves the active hierarchy, or before OnDestroy    |
 // | OnDestroy   | at the end of the frame in which Object::Destroy was called (only if it was awake)     |
 // | OnTriggerEnter | after the fixed step in which a collider entered a trigger (see engine/physics)    |

@@ -42,7 +42,7 @@ public:
     // The current world's manager if the key was made by it, else null.
     static TweenManager* Owner(const detail::TweenKey& key);
 
-    // One frame of every top-level tween; called by the world's LateUpdate phase.
+    // One frame of every top-level tween; called by the world's Tweens phase.
     void Update();
 
     // Top-level tweens and sequences (those inside a sequence go with it). Each returns the count.
