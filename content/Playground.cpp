@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/ArrowTemplate.h"
+#include "content/templates/BotTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -30,7 +31,10 @@
 #include "game/Scripts/Combat/RangedAttackerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RunSettingsTavrin.h"
+#include "game/Scripts/Match/GameCharactersControllerTavrin.h"
 #include "game/Scripts/Match/LayerConstantsTavrin.h"
+#include "game/Scripts/Match/LevelData.h"
+#include "game/Scripts/Match/MapTavrin.h"
 
 namespace content {
 
@@ -58,7 +62,49 @@ engine::Vector3 FlatForward(const engine::Transform& transform)
 
 void Playground::Start()
 {
+    MapTavrin::OnMapStart.Add(this, &Playground::OnMapStart);
     StartCoroutine(LoadLevel());
+}
+
+void Playground::OnDestroy()
+{
+    MapTavrin::OnMapStart.RemoveAll(this);
+    if (GameCharactersControllerTavrin* roster = roster_) roster->OnTeamWin.RemoveAll(this);
+}
+
+void Playground::OnMapStart(MapTavrin* map)
+{
+    map_ = map;
+    PlaceBots();
+}
+
+// Once both the map has started and the cast exists, whichever comes last.
+void Playground::PlaceBots()
+{
+    GameCharactersControllerTavrin* roster = roster_;
+    MapTavrin* map = map_;
+    if (!roster || !map || !level_) return;
+    // The player's side gets one bot more, standing in for the player.
+    const bool playerSeeks = level_->PlayerTeam == Team::Seeker;
+    roster->SetPlayerTeam(level_->PlayerTeam);
+    roster->CreateCharacters(*map, level_->NumOfHider + (playerSeeks ? 0 : 1),
+                             level_->NumOfSeeker + (playerSeeks ? 1 : 0));
+    roster->CallAllCharacterToPlay();
+    playing_ = true;
+}
+
+void Playground::OnTeamWin(Team winTeam)
+{
+    if (!playing_) return;
+    playing_ = false;
+    if (GameCharactersControllerTavrin* roster = roster_) roster->FinishGame(winTeam);
+    StartCoroutine(NextRound());
+}
+
+engine::Routine Playground::NextRound()
+{
+    co_await engine::WaitForSeconds(TIME_NEXT_ROUND);
+    PlaceBots();
 }
 
 engine::Routine Playground::LoadLevel()
@@ -76,6 +122,7 @@ engine::Routine Playground::LoadLevel()
         level = &levels[std::min<size_t>(static_cast<size_t>(*chosen), levels.size() - 1)];
     }
     if (!level) co_return;
+    level_ = level;
     std::shared_ptr<engine::AsyncOperation> loading = engine::SceneManager::LoadSceneAsync(level->SceneName);
     if (!loading) co_return;
     while (!loading->isDone()) co_await engine::NextFrame();
@@ -84,6 +131,7 @@ engine::Routine Playground::LoadLevel()
         Populate(*scene->rootObjects().front());
     }
     BuildHud();
+    PlaceBots();
 }
 
 engine::GameObject& Playground::SpawnCharacter(const char* prefabPath, engine::Transform& point,
@@ -115,21 +163,10 @@ void Playground::Populate(engine::GameObject& map)
     auto grass = engine::Material::Create("Lit", "Surroundings");
     grass->SetColor({0.36f, 0.58f, 0.33f, 1.f});
     ground.AddComponent<engine::MeshRenderer>(grass);
-    for (const char* team : {"Hider", "Seeker"}) {
-        engine::Transform* points = spawns->Find(team);
-        if (!points) continue;
-        for (engine::Transform* point : points->children()) {
-            wanderPoints_.push_back(point->position());
-            bool ghost = std::string(team) == "Seeker";
-            engine::GameObject& body = SpawnCharacter(
-                ghost ? "Prefabs/Characters/GhostClassic/FullBody" : "Prefabs/Characters/Human/FullBody",
-                *point, cast.transform());
-            auto& agent = body.AddComponent<engine::NavMeshAgent>();
-            agent.SetSpeed(ghost ? 3.2f : 2.6f);
-            agent.SetRadius(0.4f);
-            wanderers_.emplace_back(&agent);
-        }
-    }
+    engine::GameObject& characters = gameObject().world().CreateGameObject("Characters", &cast.transform());
+    GameCharactersControllerTavrin& roster = BotTemplates::AddRoster(characters);
+    roster.OnTeamWin.Add(this, &Playground::OnTeamWin);
+    roster_ = &roster;
     if (engine::Transform* start = spawns->Find("Player")) {
         engine::GameObject& player =
             SpawnCharacter("Prefabs/Characters/Human/FullBody", *start, cast.transform());
@@ -137,6 +174,8 @@ void Playground::Populate(engine::GameObject& map)
         player.transform().SetRotation(engine::QuaternionIdentity);
         auto& agent = player.AddComponent<engine::NavMeshAgent>();
         agent.SetUpdateRotation(false);
+        agent.SetRadius(0.4f);
+        agent.SetSeparation(true);
         player_ = &player;
         if (RunSettingsTavrin::Of(gameObject().world()).developmentKeys) GiveBow(player);
 
@@ -169,21 +208,10 @@ void Playground::GiveBow(engine::GameObject& player)
     ranged.Active(true);
 }
 
-void Playground::Wander(engine::NavMeshAgent& agent)
-{
-    if (wanderPoints_.empty()) return;
-    if (agent.hasPath() && agent.remainingDistance() > 0.5f) return;
-    engine::Vector3 target =
-        wanderPoints_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(wanderPoints_.size())))];
-    agent.SetDestination(
-        target + engine::Vector3(engine::Random::Range(-2.f, 2.f), 0.f, engine::Random::Range(-2.f, 2.f)));
-}
-
 void Playground::Update()
 {
-    for (auto& wanderer : wanderers_) {
-        if (wanderer) Wander(*wanderer);
-    }
+    if (GameCharactersControllerTavrin* roster = roster_; roster && playing_)
+        roster->CheckAndSetNearestOpponent();
     engine::GameObject* player = player_;
     if (!player) return;
     if (engine::GameObject* anchor = cameraAnchor_)

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/Scripts/Data/TextureRef.h"
 
 namespace engine {
 class UiRenderer;
@@ -29,7 +30,7 @@ namespace content {
 class ArtLibrary {
 public:
     static constexpr std::string_view kMeshFolder = "Art/Meshes/";
-    static constexpr std::string_view kTextureFolder = "Art/Textures/";
+    static constexpr std::string_view kTextureFolder = TextureRef::kArtFolder;
     static constexpr std::string_view kMaterialFolder = "Art/Materials/";
     static constexpr std::string_view kSpriteFolder = "Art/Sprites/";
 

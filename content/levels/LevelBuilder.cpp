@@ -16,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Scripts/Match/LayerConstantsTavrin.h"
+#include "game/Scripts/Match/MapTavrin.h"
 #include "game/Scripts/Match/TagNamesTavrin.h"
 
 namespace content {
@@ -72,9 +73,13 @@ private:
     std::map<std::tuple<float, float, float, float>, engine::MaterialRef> materials_;
 };
 
-void AddPoints(Writer& build, GameObject& group, const std::vector<Vector3>& points)
+std::vector<engine::Transform*> AddPoints(Writer& build, GameObject& group,
+                                          const std::vector<Vector3>& points)
 {
-    for (std::size_t i = 0; i < points.size(); ++i) build.Point(std::to_string(i), group, points[i]);
+    std::vector<engine::Transform*> transforms;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        transforms.push_back(&build.Point(std::to_string(i), group, points[i]).transform());
+    return transforms;
 }
 
 }  // namespace
@@ -105,15 +110,19 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true);
     addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false);
 
+    auto& arena = root.AddComponent<MapTavrin>();
+    if (engine::Transform* boxes = root.transform().Find("Boxes"))
+        for (engine::Transform* box : boxes->children()) arena.breakableBoxes.push_back(box);
     GameObject& spawns = build.Object("SpawnPoints", root);
-    build.Point("Player", spawns, map.playerSpawn);
-    AddPoints(build, build.Object("Hider", spawns), map.hiderSpawns);
-    AddPoints(build, build.Object("Seeker", spawns), map.seekerSpawns);
-    AddPoints(build, build.Object("CoinPoints", root), map.coinPoints);
-    AddPoints(build, build.Object("KeyPoints", root), map.keyPoints);
+    arena.playerPos = &build.Point("Player", spawns, map.playerSpawn).transform();
+    arena.hiderAvailablePositions = AddPoints(build, build.Object("Hider", spawns), map.hiderSpawns);
+    arena.seekerAvailablePositions = AddPoints(build, build.Object("Seeker", spawns), map.seekerSpawns);
+    arena.coinAvailablePositions = AddPoints(build, build.Object("CoinPoints", root), map.coinPoints);
+    arena.keyAvailablePositions = AddPoints(build, build.Object("KeyPoints", root), map.keyPoints);
     GameObject& cameras = build.Object("CameraTargets", root);
-    build.Point("Overview", cameras, map.overview.position, map.overview.rotation);
-    build.Point("Play", cameras, map.play.position, map.play.rotation);
+    arena.allViewCFT =
+        &build.Point("Overview", cameras, map.overview.position, map.overview.rotation).transform();
+    arena.centerViewCFT = &build.Point("Play", cameras, map.play.position, map.play.rotation).transform();
 
     auto& surface = root.AddComponent<engine::NavMeshSurface>();
     surface.SetSettings(map.navigation);

@@ -23,6 +23,8 @@ namespace content {
 //   SpawnPoints/Player, SpawnPoints/Hider/<i>, SpawnPoints/Seeker/<i>
 //   CoinPoints/<i>, KeyPoints/<i>
 //   CameraTargets/Overview, CameraTargets/Play   placed and rotated as authored
+// The root carries the MapTavrin with those points, boxes and camera targets ("Play" is the centre
+// view the opening starts from, "Overview" the all view it blends to).
 // Boxes and obstacles keep their size in the object's scale, so a collider of size 1 fits. The root
 // carries a NavMeshSurface with the map's static sources and settings: it bakes when the scene's
 // objects are enabled and drops its mesh when the scene unloads. A bake that gives no mesh is logged

@@ -3,6 +3,7 @@
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMeshes.h"
+#include "content/templates/BotTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "game/Scripts/Characters/CharacterFullBodyModelTavrin.h"
 #include "game/Scripts/Characters/ModelRendererTavrin.h"
 #include "game/Scripts/Characters/PetModelTavrin.h"
+#include "game/Scripts/Combat/ConeAttackerTavrin.h"
 #include "game/Scripts/Data/DataRecordReader.h"
 
 namespace content {
@@ -78,6 +80,12 @@ engine::PrefabRef CharacterTemplates::GhostFullBody(GhostStyle style, std::strin
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kGhostHeight - 0.08f, 0.f})
                                .transform();
+        // The seeker bots' reach: a fan of rays in front of the body.
+        const BotTuning::Attacker& reach = BotTemplates::Tuning().attacker;
+        auto& attacker = Child(root, "Attacker", {0.f, reach.height, 0.f}).AddComponent<ConeAttackerTavrin>();
+        attacker.catchAngle = reach.catchAngle;
+        attacker.numOfRay = reach.numOfRay;
+        attacker.range = reach.range;
     });
 }
 

@@ -168,14 +168,16 @@ bool NavMeshAgent::SetDestination(Vector3 target)
 
     const bool hadDestination = hasDestination_;
     const Vector3 oldDestination = destination_;
-    NavMeshPath oldPath = path_;
+    // Kept in a buffer of the agent's own: a chase sets its destination every frame, without allocating.
+    oldPath_.corners.assign(path_.corners.begin(), path_.corners.end());
+    oldPath_.status = path_.status;
     const size_t oldCorner = cornerIndex_;
     hasDestination_ = true;
     destination_ = onMesh;
     if (Plan()) return true;
     hasDestination_ = hadDestination;
     destination_ = oldDestination;
-    path_ = std::move(oldPath);
+    std::swap(path_, oldPath_);
     cornerIndex_ = oldCorner;
     return false;
 }
@@ -239,6 +241,24 @@ void NavMeshAgent::Move(Vector3 displacement)
     position_ = mesh->ClosestOnPoly(polyRef_, result);
     WriteTransform();
     if (hasDestination_) replan_ = true;
+}
+
+void NavMeshAgent::Nudge(Vector3 displacement)
+{
+    NavMeshData* mesh = CurrentMesh();
+    if (!mesh || !Finite(displacement)) return;
+    dtQueryFilter filter = NavMeshData::Filter(-1);
+    Vector3 target = position_ + Flat(displacement);
+    Vector3 result = position_;
+    dtPolyRef visited[kMaxVisited];
+    int visitedCount = 0;
+    if (dtStatusFailed(mesh->query().moveAlongSurface(polyRef_, Ptr(position_), Ptr(target), &filter,
+                                                      Ptr(result), visited, &visitedCount, kMaxVisited)) ||
+        visitedCount == 0)
+        return;
+    polyRef_ = visited[visitedCount - 1];
+    position_ = mesh->ClosestOnPoly(polyRef_, result);
+    WriteTransform();
 }
 
 bool NavMeshAgent::Warp(Vector3 position)

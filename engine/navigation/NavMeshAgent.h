@@ -26,7 +26,8 @@ class NavMeshData;
 // Following a path: speed rises and falls by at most `acceleration` per second up to `speed`, the
 // heading follows the path corners exactly (so the agent never cuts a corner into a wall), and with
 // autoBraking it slows down to stop `stoppingDistance` short of the end. Every move goes through the
-// mesh surface, so agents never leave it or pass walls. Agents do not avoid each other.
+// mesh surface, so agents never leave it or pass walls. Agents with separation on keep `radius` apart
+// from each other (see NavMeshWorld); the others walk through everything.
 class NavMeshAgent : public Behaviour {
 public:
     void OnEnable() override;
@@ -72,6 +73,9 @@ public:
     void SetRadius(float metres);
     float height() const { return height_; }
     void SetHeight(float metres);
+    // Whether this agent is kept apart from the other separating agents (default off).
+    bool separation() const { return separation_; }
+    void SetSeparation(bool on) { separation_ = on; }
 
     // Metres per second actually moved in the last step; zero once arrived or stuck.
     Vector3 velocity() const { return velocity_; }
@@ -94,6 +98,10 @@ private:
 
     void Step(NavMeshWorld& navigation, float deltaTime);
     void OnMeshesChanged(NavMeshWorld& navigation);
+    // Shifts the agent over the mesh surface without touching its path, speed or velocity: the path's
+    // next corner is simply walked to from the new spot.
+    void Nudge(Vector3 displacement);
+    int meshId() const { return meshId_; }
     NavMeshWorld* Navigation() const;
     detail::NavMeshData* CurrentMesh() const;
     bool SnapOnto(NavMeshWorld& navigation, Vector3 point);
@@ -111,6 +119,7 @@ private:
     bool updateRotation_ = true;
     float radius_ = 0.5f;
     float height_ = 2.f;
+    bool separation_ = false;
 
     NavMeshWorld* navigation_ = nullptr;  // set while registered
     int meshId_ = 0;
@@ -120,6 +129,7 @@ private:
     bool hasDestination_ = false;
     Vector3 destination_{0.f};
     NavMeshPath path_;
+    NavMeshPath oldPath_;     // the path before a SetDestination, restored when planning fails
     size_t cornerIndex_ = 0;  // the corner being walked to
     bool replan_ = false;
     float currentSpeed_ = 0.f;

@@ -203,6 +203,44 @@ void NavMeshWorld::StepAgents(float deltaTime)
 {
     // Stepping runs no game code, so the list cannot change underneath.
     for (NavMeshAgent* agent : agents_) agent->Step(*this, deltaTime);
+    if (deltaTime > 0.f) SeparateAgents();
+}
+
+void NavMeshWorld::SeparateAgents()
+{
+    separating_.clear();
+    for (NavMeshAgent* agent : agents_)
+        if (agent->separation() && agent->meshId() != 0) separating_.push_back(agent);
+    if (separating_.size() < 2) return;
+    pushes_.assign(separating_.size(), Vector3(0.f));
+    // Pushes are summed first and applied after, so the result does not depend on the agents' order.
+    for (size_t i = 0; i < separating_.size(); ++i) {
+        const NavMeshAgent& a = *separating_[i];
+        const Vector3 pa = a.nextPosition();
+        for (size_t j = i + 1; j < separating_.size(); ++j) {
+            const NavMeshAgent& b = *separating_[j];
+            if (a.meshId() != b.meshId()) continue;
+            const Vector3 pb = b.nextPosition();
+            if (std::fabs(pa.y - pb.y) > std::max(a.height(), b.height())) continue;  // another floor
+            const float reach = a.radius() + b.radius();
+            Vector3 apart(pa.x - pb.x, 0.f, pa.z - pb.z);
+            const float distance = glm::length(apart);
+            if (distance >= reach) continue;
+            if (distance > 1e-5f) {
+                apart /= distance;
+            } else {
+                // Standing on one spot: part along a direction fixed by the pair.
+                const float angle = static_cast<float>(i * 7 + j * 13);
+                apart = Vector3(std::cos(angle), 0.f, std::sin(angle));
+            }
+            const float half = 0.5f * (reach - distance);
+            const Vector3 right(apart.z, 0.f, -apart.x);
+            pushes_[i] += (apart - right * 0.5f) * half;
+            pushes_[j] += (-apart + right * 0.5f) * half;
+        }
+    }
+    for (size_t i = 0; i < separating_.size(); ++i)
+        if (pushes_[i] != Vector3(0.f)) separating_[i]->Nudge(pushes_[i]);
 }
 
 void NavMeshWorld::AddAgent(NavMeshAgent& agent)
@@ -213,6 +251,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent& agent)
 void NavMeshWorld::RemoveAgent(NavMeshAgent& agent)
 {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+    separating_.clear();
 }
 
 }  // namespace engine

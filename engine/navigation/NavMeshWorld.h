@@ -26,8 +26,11 @@ class NavMeshData;
 // rays and paths never cross from one mesh to another.
 //
 // Agents: every enabled NavMeshAgent is stepped once per frame after Update (FramePhase::Update) on
-// scaled time, so agents freeze at time scale 0. An agent stays on the mesh it stood on until that
-// mesh goes away, then moves to whichever loaded mesh holds its position.
+// scaled time, so agents freeze at time scale 0. After the steps, every two agents with separation on
+// that stand on one mesh closer than the sum of their radii (seen from above) are pushed apart over
+// the mesh surface, each by half the overlap, with a sidestep to its right so that two agents meeting
+// head-on in a corridor pass each other. Paths and destinations stay as they are. An agent stays on the mesh
+// it stood on until that mesh goes away, then moves to whichever loaded mesh holds its position.
 class NavMeshWorld : public WorldSubsystem {
 public:
     explicit NavMeshWorld(World& world);
@@ -51,7 +54,8 @@ public:
     bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const;
     bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const;
 
-    // Runs one agent step for every enabled agent; the frame calls it with Time::deltaTime().
+    // Runs one agent step for every enabled agent, then the separation; the frame calls it with
+    // Time::deltaTime().
     void StepAgents(float deltaTime);
     size_t agentCount() const { return agents_.size(); }
 
@@ -63,6 +67,7 @@ private:
     detail::NavMeshData* FindMesh(int meshId) const;
     // The newest mesh with a polygon within halfExtents (a box) of point; null when none.
     detail::NavMeshData* MeshNear(Vector3 point, Vector3 halfExtents) const;
+    void SeparateAgents();
     // The newest mesh with a polygon near point that the filter lets through, and that polygon.
     detail::NavMeshData* MeshForQuery(Vector3 point, int areaMask, uint32_t& ref, Vector3& onMesh) const;
     void OnMeshesChanged();
@@ -72,6 +77,8 @@ private:
     int nextMeshId_ = 1;
     std::vector<std::unique_ptr<detail::NavMeshData>> meshes_;  // oldest first
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> separating_;  // reused every step
+    std::vector<Vector3> pushes_;            // reused every step
 };
 
 }  // namespace engine
