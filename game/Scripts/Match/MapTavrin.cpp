@@ -39,14 +39,13 @@ void MapTavrin::CreateCoin()
 
 void MapTavrin::CreateKey()
 {
-    if (keyAvailablePositions.empty()) return;
+    PoolObjects* pool = PoolObjects::Ins();
+    if (keyAvailablePositions.empty() || !pool || !keyPrefab) return;
     const size_t index =
         static_cast<size_t>(engine::Random::Range(0, static_cast<int>(keyAvailablePositions.size())));
     engine::Transform* marker = keyAvailablePositions[index];
     // The marker itself rises: every match loads a fresh copy of the map, so it starts at its height.
     marker->SetPosition(marker->position() + engine::Vector3(0.f, ITEM_HEIGHT, 0.f));
-    PoolObjects* pool = PoolObjects::Ins();
-    if (!pool || !keyPrefab) return;
     if (DorskExtension::Common::RecylableObject* key = pool->SpawnObject(keyPrefab, marker))
         key->transform().SetParent(itemsParent.Get(), true);
 }

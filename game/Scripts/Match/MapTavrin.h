@@ -32,7 +32,7 @@ public:
     // One coin from coinPrefab at every coin point, ITEM_HEIGHT above it, in list order.
     void CreateCoin();
     // The key from keyPrefab at one key point drawn at random: the marker itself is raised by
-    // ITEM_HEIGHT and the key sits on it. No key points, no key.
+    // ITEM_HEIGHT and the key sits on it. No key points (or no key template), no key.
     void CreateKey();
 
     engine::Transform* PlayerPos() const { return playerPos; }
