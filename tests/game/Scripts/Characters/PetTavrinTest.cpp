@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "content/templates/CharacterTemplates.h"
+#include <filesystem>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Resources.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
 #include "game/Scripts/Characters/PetModelTavrin.h"
@@ -18,7 +21,12 @@ protected:
     PetTavrinTest()
     {
         host.Create("Pool").AddComponent<DorskExtension::Common::PoolObjects>();
-        data->Model = content::CharacterTemplates::Pet("Slime");
+        data->Model = engine::MakePrefab("Pets/Slime", [](engine::GameObject& root) {
+            auto& model = root.AddComponent<PetModelTavrin>();
+            model.animator = &root.AddComponent<engine::Animator>();
+            model.animator->SetController(engine::AnimatorController::LoadFile(
+                std::filesystem::path(TAVRIN_CONTENT_DIR) / "animation" / "PetAnimator.json"));
+        });
         pet = &host.Create("Pet").AddComponent<PetTavrin>();
         pet->followSpeed = 6.f;
     }

@@ -3,7 +3,7 @@
 #include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
 #include "game/Scripts/Combat/CharacterAttackerTavrin.h"
 #include "game/Scripts/Combat/ConeAttackerTavrin.h"
-#include "tests/game/Scripts/Characters/BotTestScene.h"
+#include "tests/content/bots/BotTestScene.h"
 
 using engine::Vector3;
 using tavrin::test::BotTestScene;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "tests/game/Scripts/Characters/BotTestScene.h"
+#include "tests/content/bots/BotTestScene.h"
 
 using engine::Vector3;
 using tavrin::test::BotTestScene;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/Scripts/Characters/PetTavrin.h"
-#include "tests/game/Scripts/Characters/BotTestScene.h"
+#include "tests/content/bots/BotTestScene.h"
 
 using engine::Vector3;
 using tavrin::test::BotTestScene;
