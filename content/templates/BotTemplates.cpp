@@ -1,5 +1,7 @@
 #include "content/templates/BotTemplates.h"
 
+#include <sstream>
+
 #include "content/DataCatalogues.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,7 +48,11 @@ public:
     void Distance(const char* field, float& out)
     {
         reader_.Float(field, out);
-        if (!reader_.Failed() && out < 0.f) reader_.Fail(field, "a number >= 0", std::to_string(out));
+        if (reader_.Failed() || out >= 0.f) return;
+        std::ostringstream got;
+        got.imbue(std::locale::classic());
+        got << out;
+        reader_.Fail(field, "a number >= 0", got.str());
     }
     void Count(const char* field, int& out)
     {

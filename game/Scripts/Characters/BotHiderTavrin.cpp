@@ -24,9 +24,9 @@ engine::Vector3 NormalizedOrZero(engine::Vector3 v)
 
 }  // namespace
 
-void BotHiderTavrin::Awake()
+void BotHiderTavrin::SetUp()
 {
-    BotTavrin::Awake();
+    BotTavrin::SetUp();
     SetData(modelData);
 }
 

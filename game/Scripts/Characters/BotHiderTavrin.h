@@ -26,8 +26,6 @@ public:
         engine::Vector3 Position{0.f};
     };
 
-    // The bot's creation step, then SetData(modelData).
-    void Awake() override;
     // The bot's SetData; a human body also gets its speed (from the player's team now), a random skin
     // and, 80 times in 100, a random hat. Runs once per pooled bot, which keeps its look afterwards.
     void SetData(std::shared_ptr<CharacterDataTavrin> data) override;
@@ -55,6 +53,10 @@ public:
     int numOfRay = 4;
     float distanceOffsetNavmeshRaycast = 0.5f;
     std::shared_ptr<CharacterDataTavrin> modelData;
+
+protected:
+    // The bot's creation step, then SetData(modelData).
+    void SetUp() override;
 
 private:
     std::vector<DestinationInfor> candidates;  // reused by every escape step

@@ -19,9 +19,8 @@ using DorskExtension::Common::PoolObjects;
 
 // --- lifecycle ---
 
-void BotTavrin::Awake()
+void BotTavrin::SetUp()
 {
-    CharacterTavrin::Awake();
     mover = GetComponent<BotMoverTavrin>();
     if (!mover) {
         engine::Log::Error("BotTavrin '" + name() + "': no BotMoverTavrin on its object");
@@ -31,19 +30,17 @@ void BotTavrin::Awake()
     mover->OnStartMove.Add(this, &BotTavrin::OnStartMove);
 }
 
-void BotTavrin::OnDestroy()
+void BotTavrin::TearDown()
 {
-    if (mover) {
-        mover->OnStopMove.RemoveAll(this);
-        mover->OnStartMove.RemoveAll(this);
-    }
-    CharacterTavrin::OnDestroy();
+    if (!mover) return;
+    mover->OnStopMove.RemoveAll(this);
+    mover->OnStartMove.RemoveAll(this);
 }
 
-void BotTavrin::Recyle()
+void BotTavrin::OnRecyle()
 {
     if (mover) mover->CancelKnockBack();
-    CharacterTavrin::Recyle();
+    CharacterTavrin::OnRecyle();
 }
 
 void BotTavrin::SetRoster(GameCharactersControllerTavrin* value)

@@ -23,13 +23,8 @@ public:
     // Units a knock-back slides the bot.
     static constexpr float KNOCK_BACK_RANGE = 10.f;
 
-    // The base creation step, then the mover's start/stop callbacks.
-    void Awake() override;
-    void OnDestroy() override;
     // The decision step.
     void Update() override;
-    // Ends a knock-back slide too, so the pooled bot comes back at its own speed.
-    void Recyle() override;
 
     // Hands the previous body back to the pool and puts data.FullBodyPrefab on, taking its animation
     // controller and attacker.
@@ -81,6 +76,12 @@ public:
     float maxTimeDelayChangeDestination = 4.f;
 
 protected:
+    // The creation step: the mover's start/stop callbacks.
+    void SetUp() override;
+    void TearDown() override;
+    // The base's, and a knock-back slide ends too, so the pooled bot comes back at its own speed.
+    void OnRecyle() override;
+
     void ChangeAnimation(CharacterAnimState state);
 
     float nextTimeChangeDest = 0.f;
