@@ -70,10 +70,11 @@ public:
 
     void Build(const content::LevelMap& layout)
     {
-        engine::GameObject& root = content::LevelBuilder::Build(layout, "Arena");
-        root.GetComponent<engine::NavMeshSurface>()->Bake();
+        engine::GameObject* root = nullptr;
+        world.BuildSceneNow("Arena",
+                            [&](engine::Scene&) { root = &content::LevelBuilder::Build(layout, "Arena"); });
         Frame();
-        map = root.GetComponent<MapTavrin>();
+        map = root->GetComponent<MapTavrin>();
     }
 
     void Place(int hiders, int seekers, float hiderSight, float seekerSight)

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/data/JsonRecordReader.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/DorskExtension/Common/JsonRecordReader.h"
 #include "game/Scripts/Characters/BotHiderTavrin.h"
 #include "game/Scripts/Characters/BotMoverTavrin.h"
 #include "game/Scripts/Characters/BotSeekerTavrin.h"
@@ -24,6 +24,7 @@ namespace content {
 namespace {
 
 using engine::GameObject;
+using engine::JsonRecordReader;
 
 // Reads a nested object's numbers, placing every problem under its path ("hider.agent").
 class Section {
@@ -101,6 +102,7 @@ BotTuning& CurrentTuning()
     static BotTuning tuning = [] {
         std::string error;
         auto loaded = BotTuning::LoadFromFile(ContentDirectory() / "templates" / "Bots.json", &error);
+        if (!loaded) engine::Log::Error(error);
         return loaded ? *loaded : BotTuning{};
     }();
     return tuning;
@@ -183,8 +185,12 @@ const BotTuning& BotTemplates::Tuning()
 
 bool BotTemplates::ReloadTuning(const std::filesystem::path& file)
 {
-    auto loaded = BotTuning::LoadFromFile(file);
-    if (!loaded) return false;
+    std::string error;
+    auto loaded = BotTuning::LoadFromFile(file, &error);
+    if (!loaded) {
+        engine::Log::Error(error);
+        return false;
+    }
     CurrentTuning() = *loaded;
     return true;
 }

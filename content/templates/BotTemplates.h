@@ -55,8 +55,8 @@ struct BotTuning {
     float petTargerDistance = 0.f;
     float petAllowedDistance = 0.f;
 
-    // On a problem returns nothing and sets *error to "<file>: hider.agent.speed: expected ..." (also
-    // logged as one error line).
+    // On a problem returns nothing and sets *error to "<file>: hider.agent.speed: expected ...";
+    // logs nothing (whoever stops on it logs it).
     static std::optional<BotTuning> LoadFromFile(const std::filesystem::path& file,
                                                  std::string* error = nullptr);
 };
@@ -67,10 +67,11 @@ public:
     static constexpr const char* kSeekerName = "Bots/Seeker";
     static constexpr const char* kPetName = "Bots/Pet";
 
-    // The tuning of the content folder, read once (later calls return the same); the defaults of the
-    // components when the file cannot be used (its error is logged once).
+    // The tuning of the content folder, read once (later calls return the same); zeros when the file
+    // cannot be used, with its error logged once.
     static const BotTuning& Tuning();
-    // Reads the tuning again from file (tests and tools); false, keeping the previous one, on error.
+    // Reads the tuning again from file (tests and tools); false, keeping the previous one, with the
+    // error logged, when it cannot be used.
     static bool ReloadTuning(const std::filesystem::path& file);
 
     // Root: the bot on the hider layer (6) / seeker layer (7), tagged "Attackable", with a capsule

@@ -53,13 +53,15 @@ public:
     }
 
     // Builds the layout as a level and runs the map's first frame.
-    MapTavrin& Build(const content::LevelMap& layout)
+    MapTavrin& Build(const content::LevelMap& layout) { return Build(layout, "Map"); }
+    // The same under a scene and root name of its own, for several copies in one test.
+    MapTavrin& Build(const content::LevelMap& layout, const std::string& name)
     {
-        engine::GameObject& root = content::LevelBuilder::Build(layout, "Map");
-        // Built straight into the running world, the surface was enabled before it had its sources.
-        root.GetComponent<engine::NavMeshSurface>()->Bake();
+        engine::GameObject* root = nullptr;
+        host.world().BuildSceneNow(
+            name, [&](engine::Scene&) { root = &content::LevelBuilder::Build(layout, name); });
         host.Step();
-        return *root.GetComponent<MapTavrin>();
+        return *root->GetComponent<MapTavrin>();
     }
 
     // A ghost look, as the data store gives seeker bots.

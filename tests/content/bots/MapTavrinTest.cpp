@@ -85,13 +85,12 @@ TEST_F(MapTavrinTest, EachFreshCopyRaisesItsKeyFromTheAuthoredHeightAtAPointDraw
     for (int copy = 0; copy < 12; ++copy) {
         for (engine::GameObject* old : ItemsNamed("Key"))
             old->GetComponent<DorskExtension::Common::RecylableObject>()->Recyle();
-        engine::GameObject& root = content::LevelBuilder::Build(layout, "Map" + std::to_string(copy));
-        scene.host.Step();  // the map's first frame
+        MapTavrin& copyOfMap = scene.Build(layout, "Map" + std::to_string(copy));
         const auto keys = ItemsNamed("Key");
         ASSERT_EQ(keys.size(), 1u);
         EXPECT_EQ(keys[0]->transform().position().y, 2.f) << "2 above the marker, never 4";
         sides.insert(keys[0]->transform().position().x);
-        engine::Object::Destroy(&root);
+        engine::Object::Destroy(&copyOfMap.gameObject());
     }
     EXPECT_EQ(sides.size(), 2u) << "both points come up";
 }

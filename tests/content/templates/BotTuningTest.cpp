@@ -47,7 +47,9 @@ TEST_P(BotTuningRejectsTest, WithOneLineNamingTheFileAndTheField)
     std::string error;
     EXPECT_FALSE(content::BotTuning::LoadFromFile(file, &error));
     EXPECT_EQ(error, file.string() + ": " + GetParam().message);
-    EXPECT_EQ(log.errors(), std::vector<std::string>{error});
+    EXPECT_TRUE(log.errors().empty()) << "the loader only reports";
+    EXPECT_FALSE(content::BotTemplates::ReloadTuning(file));
+    EXPECT_EQ(log.errors(), std::vector<std::string>{error}) << "whoever stops on it logs it, once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
