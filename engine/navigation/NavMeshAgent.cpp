@@ -306,6 +306,7 @@ void NavMeshAgent::Step(NavMeshWorld& navigation, float deltaTime)
     Vector3 target = start;
     desiredVelocity_ = Vector3(0.f);
     bool following = false;
+    size_t firstCorner = cornerIndex_;  // corners firstCorner..cornerIndex_ - 1 are passed in this step
     if (hasPath() && !isStopped_) {
         AdvanceCorners();
         const float toGo = remainingDistance() - stoppingDistance_;
@@ -321,6 +322,7 @@ void NavMeshAgent::Step(NavMeshWorld& navigation, float deltaTime)
             // Walk the corners by this step's distance; passing a corner turns onto the next leg.
             float left = std::min(currentSpeed_ * deltaTime, toGo);
             Vector3 p = start;
+            firstCorner = cornerIndex_;
             size_t i = cornerIndex_;
             for (;;) {
                 const Vector3 corner = path_.corners[i];
@@ -344,16 +346,25 @@ void NavMeshAgent::Step(NavMeshWorld& navigation, float deltaTime)
 
     if (FlatDistance(start, target) > 0.f) {
         dtQueryFilter filter = NavMeshData::Filter(-1);
-        Vector3 result = start;
-        dtPolyRef visited[kMaxVisited];
-        int visitedCount = 0;
-        dtStatus status = mesh->query().moveAlongSurface(polyRef_, Ptr(start), Ptr(target), &filter,
-                                                         Ptr(result), visited, &visitedCount, kMaxVisited);
-        if (dtStatusSucceed(status) && visitedCount > 0) {
+        // Leg by leg: a straight move from the start to a point past a corner would cut the corner,
+        // and at a corner of the mesh itself that line leaves the surface at once.
+        auto moveTo = [&](Vector3 point) {
+            Vector3 result = position_;
+            dtPolyRef visited[kMaxVisited];
+            int visitedCount = 0;
+            dtStatus status =
+                mesh->query().moveAlongSurface(polyRef_, Ptr(position_), Ptr(point), &filter, Ptr(result),
+                                               visited, &visitedCount, kMaxVisited);
+            if (dtStatusFailed(status) || visitedCount == 0) return false;
             polyRef_ = visited[visitedCount - 1];
             position_ = mesh->ClosestOnPoly(polyRef_, result);
-            if (following && FlatDistance(position_, target) > kBlockedSlack) replan_ = true;
-        }
+            return true;
+        };
+        bool moved = true;
+        if (following)
+            for (size_t k = firstCorner; moved && k < cornerIndex_; ++k) moved = moveTo(path_.corners[k]);
+        if (moved) moved = moveTo(target);
+        if (following && (!moved || FlatDistance(position_, target) > kBlockedSlack)) replan_ = true;
     }
     velocity_ = (position_ - start) / deltaTime;
     WriteTransform();
