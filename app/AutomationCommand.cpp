@@ -2,10 +2,15 @@
 
 namespace app {
 
+std::string OverlongLineError()
+{
+    return "command longer than " + std::to_string(kMaxAutomationLineBytes) + " bytes";
+}
+
 std::optional<AutomationCommand> ParseAutomationCommand(std::string_view line, std::string& error)
 {
     if (line.size() > kMaxAutomationLineBytes) {
-        error = "command longer than " + std::to_string(kMaxAutomationLineBytes) + " bytes";
+        error = OverlongLineError();
         return std::nullopt;
     }
     nlohmann::json parsed = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);

@@ -19,6 +19,9 @@ struct AutomationCommand {
 // Longer lines are refused unread, so a runaway client cannot make the game hold gigabytes.
 constexpr size_t kMaxAutomationLineBytes = 1 << 20;
 
+// The refusal of a line longer than kMaxAutomationLineBytes.
+std::string OverlongLineError();
+
 // Parses one line (no trailing newline). On failure returns nothing and sets error to one short
 // sentence; nothing in it quotes more than a short prefix of the line.
 std::optional<AutomationCommand> ParseAutomationCommand(std::string_view line, std::string& error);

@@ -166,8 +166,8 @@ engine::ui::EventSystem* EventsOf(engine::World& world)
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(GameSession& session, engine::SteppedClock& clock)
-    : session_(session), clock_(clock)
+AutomationDriver::AutomationDriver(GameSession& session, FrameRunner runFrame)
+    : session_(session), runFrame_(std::move(runFrame))
 {
 }
 
@@ -180,6 +180,11 @@ std::string AutomationDriver::HandleLine(std::string_view line)
         if (auto id = command->args.find("id"); id != command->args.end()) answer["id"] = *id;
     }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string AutomationDriver::RefusalLine(const std::string& error)
+{
+    return Refuse(error).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 json AutomationDriver::Execute(const AutomationCommand& command)
@@ -210,8 +215,11 @@ json AutomationDriver::RunFrames(long long count)
     json answer = Done();
     long long ran = 0;
     for (; ran < count; ++ran) {
-        clock_.Advance(kFrame);
-        session_.world().RunFrame();
+        if (!runFrame_()) {
+            quit_ = true;
+            answer = Refuse("the game has ended (its window was closed)");
+            break;
+        }
         ++frames_;
         if (std::string failure = session_.DataFailure(); !failure.empty()) {
             answer = Refuse("the game data did not load: " + failure);

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/AutomationCommand.h"
-#include "engine/core/Clock.h"
 
 namespace app {
 
@@ -40,11 +39,16 @@ class GameSession;
 class AutomationDriver {
 public:
     using ValueReader = std::function<nlohmann::json()>;
+    // Runs one frame of the game; false when the game can run no more (its window was closed).
+    using FrameRunner = std::function<bool()>;
 
-    AutomationDriver(GameSession& session, engine::SteppedClock& clock);
+    // Frames run through runFrame: a stepped clock headless, the window's own loop in a window.
+    AutomationDriver(GameSession& session, FrameRunner runFrame);
 
     // One line in, one JSON line out (no newline).
     std::string HandleLine(std::string_view line);
+    // The answer line refusing a command for the given reason.
+    static std::string RefusalLine(const std::string& error);
     nlohmann::json Execute(const AutomationCommand& command);
 
     bool quitRequested() const { return quit_; }
@@ -70,7 +74,7 @@ private:
     nlohmann::json RunFrames(long long count);
 
     GameSession& session_;
-    engine::SteppedClock& clock_;
+    FrameRunner runFrame_;
     std::map<std::string, ValueReader, std::less<>> values_;
     long long frames_ = 0;
     bool joystickHeld_ = false;

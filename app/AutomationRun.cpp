@@ -35,7 +35,11 @@ int RunAutomation(const Options& options, std::FILE* input, std::FILE* output)
         std::fprintf(stderr, "tavrin: %s\n", session.StartFailure().c_str());
         return 2;
     }
-    AutomationDriver driver(session, *clock);
+    AutomationDriver driver(session, [&] {
+        clock->Advance(1.0 / 60.0);
+        session.world().RunFrame();
+        return true;
+    });
     std::string line;
     bool failed = false;
     while (!driver.quitRequested() && ReadLine(input, line)) {

@@ -42,6 +42,8 @@ std::string HelpText()
            "  --level N          show level N (1 is the first) instead of the saved progress\n"
            "  --automation       run headless, driven by one JSON command per line on standard input\n"
            "                     (one JSON answer per line on standard output; see the README)\n"
+           "  --automation-port N\n"
+           "                     in a window: the same commands over TCP on 127.0.0.1 (0: any free port)\n"
            "  --dev              development keys: R fires an arrow where the player faces\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
            "  --analytics        print the recorded analytics events as JSON lines and exit\n"
@@ -83,6 +85,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (argument == "--automation") {
             options.automation = true;
             options.headless = true;
+        } else if (argument == "--automation-port") {
+            const std::string* text = value();
+            int port = 0;
+            if (ParseNumber(text, port) != Number::Ok || port < 0 || port > 65535)
+                return fail("--automation-port needs a port number from 0 to 65535 (0: any free port)");
+            options.automationPort = port;
         } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--frames") {
@@ -113,6 +121,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
             return fail("unknown option '" + argument + "' (see tavrin --help)");
         }
     }
+    if (options.automationPort && options.headless)
+        return fail("--automation-port drives a game in a window; a headless game takes --automation");
     if (options.automation && (options.frames || options.screenshot))
         return fail("--automation steps frames on command; it takes no --frames or --screenshot");
     if (options.frames && !options.headless)

@@ -17,9 +17,10 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit
     bool dev = false;                                 // development keys
     bool automation = false;                          // headless, driven by JSON commands on standard input
-    std::optional<int> level;    // zero-based level to show instead of the saved progress
-    bool analytics = false;      // print the recorded analytics events and exit
-    bool notifications = false;  // print the pending notifications and exit
+    std::optional<int> automationPort;  // window: the same commands over TCP on 127.0.0.1 (0: any free port)
+    std::optional<int> level;           // zero-based level to show instead of the saved progress
+    bool analytics = false;             // print the recorded analytics events and exit
+    bool notifications = false;         // print the pending notifications and exit
 };
 
 struct ParseResult {

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
+#include "app/AutomationDriver.h"
+#include "app/AutomationServer.h"
 #include "app/GameSession.h"
 #include "app/PausableClock.h"
 #include "engine/audio/AudioSystem.h"
@@ -48,19 +51,21 @@ int RunWindow(const Options& options)
     auto started = std::chrono::steady_clock::now();
     auto nextFrame = started;
     int status = 0;
-    for (;;) {
+    // One pass of the loop; false once the window is closed or the game cannot go on. The automation
+    // driver runs its frames through it too, so they are the window's own frames.
+    auto runFrame = [&]() -> bool {
         if (engine::Application::isPaused()) {
             // No frame runs; the window is drawn again only when the window system asks.
-            if (!window->WaitEvents(kPausedWaitMs)) break;
+            if (!window->WaitEvents(kPausedWaitMs)) return false;
             if (window->TakeRedrawRequest() && engine::Application::isPaused()) {
                 session.world().Subsystem<engine::RenderSystem>().Render();
                 window->Present();
             }
             nextFrame = std::chrono::steady_clock::now();
-            continue;
+            return true;
         }
-        if (!window->PumpEvents()) break;
-        if (engine::Application::isPaused()) continue;
+        if (!window->PumpEvents()) return false;
+        if (engine::Application::isPaused()) return true;
         window->TakeRedrawRequest();  // every frame draws anyway
         session.world().RunFrame();
         window->Present();
@@ -69,7 +74,7 @@ int RunWindow(const Options& options)
             // The error itself is already in the log, once.
             std::fprintf(stderr, "tavrin: stopping, the game data did not load (the error above)\n");
             status = 1;
-            break;
+            return false;
         }
         // Vsync usually paces the loop; the target frame rate (60 when none is set) caps it when the
         // display does not.
@@ -84,6 +89,24 @@ int RunWindow(const Options& options)
                 nextFrame = now;
             }
         }
+        return true;
+    };
+    AutomationDriver driver(session, runFrame);
+    std::unique_ptr<AutomationServer> server;
+    if (options.automationPort) {
+        server = std::make_unique<AutomationServer>();
+        std::string error;
+        if (!server->Listen(static_cast<uint16_t>(*options.automationPort), error)) {
+            std::fprintf(stderr, "tavrin: no automation: %s\n", error.c_str());
+            status = 2;
+            server.reset();
+        } else {
+            std::fprintf(stderr, "tavrin: automation on 127.0.0.1:%u\n", server->port());
+        }
+    }
+    while (status == 0 && !driver.quitRequested()) {
+        if (server) server->Poll(driver);
+        if (driver.quitRequested() || !runFrame()) break;
     }
     engine::Application::pauseChanged().Remove(pauseConnection);
     window->Detach(session.world());

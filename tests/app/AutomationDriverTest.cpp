@@ -58,7 +58,11 @@ protected:
         options.seed = 7;
         options.headless = true;
         session = std::make_unique<app::GameSession>(options, clock);
-        driver = std::make_unique<app::AutomationDriver>(*session, *clock);
+        driver = std::make_unique<app::AutomationDriver>(*session, [this] {
+            clock->Advance(1.0 / 60.0);
+            session->world().RunFrame();
+            return true;
+        });
     }
     ~AutomationDriverTest() override
     {
