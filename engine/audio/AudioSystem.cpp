@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/audio/AlsaMessages.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,7 +34,9 @@ AudioSystem::AudioSystem(World& world) : world_(world)
 {
     voices_.reserve(64);
     if (preferredBackend == Backend::Device) {
+        AlsaMessages::Capture();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            AlsaMessages::TakeCount();
             Log::Warning(std::string("No audio device, sounds are silent: ") + SDL_GetError());
         } else {
             SDL_AudioSpec want{};
@@ -45,9 +49,14 @@ AudioSystem::AudioSystem(World& world) : world_(world)
             want.userdata = this;
             device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
             if (device_ == 0) {
+                AlsaMessages::TakeCount();
                 Log::Warning(std::string("No audio device, sounds are silent: ") + SDL_GetError());
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
+                if (const int messages = AlsaMessages::TakeCount(); messages > 0) {
+                    Log::Info("The sound device opened after " + std::to_string(messages) +
+                              " complaint(s) from ALSA");
+                }
                 sampleRate_ = have.freq;
                 // The sound card plays on by itself: it stops while the application is in the
                 // background, as the frames do.
