@@ -13,8 +13,8 @@ struct ArrowTemplateSettings {
     float lifetime = 5.f;  // seconds of game time before it goes back to the pool by itself
 };
 
-// The pooled arrow fired by ranged attackers: an ArrowTavrin with its Rigidbody and BoxCollider on
-// the "Ignore Raycast" layer, so one stuck in a wall never blocks an attacker's ray.
+// The pooled arrow fired by ranged attackers: a drawn shaft, an ArrowTavrin with its Rigidbody and
+// BoxCollider on the "Ignore Raycast" layer, so one stuck in a wall never blocks an attacker's ray.
 engine::PrefabRef ArrowTemplate(const ArrowTemplateSettings& settings = {});
 
 }  // namespace content

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace tavrin::test {
 
@@ -58,54 +61,101 @@ unsigned UnprivilegedUid()
     return geteuid() == 0 ? kNobody : geteuid();
 }
 
-TavrinRun RunTavrin(const TavrinLaunch& launch)
+TavrinProcess::TavrinProcess(const TavrinLaunch& launch)
+    : launch_(launch), started_(std::chrono::steady_clock::now())
 {
-    TavrinRun run;
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
         close(pipeFds[0]);
-        StartChild(launch, pipeFds[1]);
+        StartChild(launch_, pipeFds[1]);
     }
     close(pipeFds[1]);
-    if (child < 0) {
+    if (pid_ < 0) {
         close(pipeFds[0]);
-        return run;
+        return;
     }
-    auto elapsed = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
+    output_ = pipeFds[0];
+}
+
+TavrinProcess::~TavrinProcess()
+{
+    if (pid_ > 0 && !finished_) {
+        kill(pid_, SIGKILL);
+        Finish();
+    }
+}
+
+double TavrinProcess::Elapsed() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+void TavrinProcess::Interrupt()
+{
+    if (pid_ > 0 && !finished_) kill(pid_, SIGINT);
+}
+
+TavrinRun TavrinProcess::Finish()
+{
+    TavrinRun run;
+    if (pid_ <= 0 || finished_) return run;
     bool interrupted = false;
     for (;;) {
-        double wait = launch.timeLimitSeconds - elapsed();
-        if (launch.interruptAfterSeconds && !interrupted)
-            wait = std::min(wait, *launch.interruptAfterSeconds - elapsed());
-        pollfd fd{pipeFds[0], POLLIN, 0};
+        double wait = launch_.timeLimitSeconds - Elapsed();
+        if (launch_.interruptAfterSeconds && !interrupted)
+            wait = std::min(wait, *launch_.interruptAfterSeconds - Elapsed());
+        pollfd fd{output_, POLLIN, 0};
         const int ready = poll(&fd, 1, static_cast<int>(std::max(wait, 0.0) * 1000.0) + 1);
         if (ready > 0) {
             char buffer[4096];
-            const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+            const ssize_t got = read(output_, buffer, sizeof buffer);
             if (got <= 0) break;  // the program closed its output: it has ended
             run.output.append(buffer, static_cast<size_t>(got));
             continue;
         }
-        if (launch.interruptAfterSeconds && !interrupted && elapsed() >= *launch.interruptAfterSeconds) {
-            kill(child, SIGINT);
+        if (launch_.interruptAfterSeconds && !interrupted && Elapsed() >= *launch_.interruptAfterSeconds) {
+            kill(pid_, SIGINT);
             interrupted = true;
         }
-        if (elapsed() >= launch.timeLimitSeconds) {
-            kill(child, SIGKILL);
+        if (Elapsed() >= launch_.timeLimitSeconds) {
+            kill(pid_, SIGKILL);
             run.timedOut = true;
         }
     }
-    close(pipeFds[0]);
+    close(output_);
     int status = 0;
-    waitpid(child, &status, 0);
-    run.seconds = elapsed();
+    waitpid(pid_, &status, 0);
+    finished_ = true;
+    run.seconds = Elapsed();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+double TavrinProcess::CpuSeconds() const
+{
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long user = 0, system = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) user = std::stoll(field);
+        if (i == 15) {
+            system = std::stoll(field);
+            break;
+        }
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+TavrinRun RunTavrin(const TavrinLaunch& launch)
+{
+    return TavrinProcess(launch).Finish();
 }
 
 }  // namespace tavrin::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,32 @@ struct TavrinLaunch {
     bool unprivileged = false;
     // Largest file the program may write, in bytes (a full disk, as the program sees it).
     std::optional<long> fileSizeLimit;
+};
+
+// Starts the program at once; Finish waits for its end (killing it at the launch's time limit, counted
+// from the start) and gathers what it printed. A process never finished is killed when this goes.
+class TavrinProcess {
+public:
+    explicit TavrinProcess(const TavrinLaunch& launch);
+    ~TavrinProcess();
+    TavrinProcess(const TavrinProcess&) = delete;
+    TavrinProcess& operator=(const TavrinProcess&) = delete;
+
+    int pid() const { return pid_; }
+    // Processor time the program has used so far (user and system), in seconds.
+    double CpuSeconds() const;
+    // Ctrl+C.
+    void Interrupt();
+    TavrinRun Finish();
+
+private:
+    double Elapsed() const;
+
+    TavrinLaunch launch_;
+    std::chrono::steady_clock::time_point started_;
+    int pid_ = -1;
+    int output_ = -1;
+    bool finished_ = false;
 };
 
 TavrinRun RunTavrin(const TavrinLaunch& launch);
