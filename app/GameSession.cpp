@@ -83,8 +83,15 @@ std::string GameSession::DataFailure() const
 bool GameSession::IsSceneLive() const
 {
     const DataManagerTavrin* data = DataManagerTavrin::Ins();
-    // The main scene is always loaded; a level's map is the second.
-    return data && data->IsDataLoaded() && engine::SceneManager::sceneCount() > 1;
+    if (!data || !data->IsDataLoaded()) return false;
+    // A level's map is a scene of its own beside the main one (and the one of objects kept across loads).
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        const engine::Scene* scene = engine::SceneManager::GetSceneAt(i);
+        if (scene && scene->name() != content::kMainSceneName && scene->name() != "DontDestroyOnLoad" &&
+            !scene->rootObjects().empty())
+            return true;
+    }
+    return false;
 }
 
 std::string GameSession::Summary(long long frames, double wallSeconds) const

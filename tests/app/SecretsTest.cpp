@@ -51,7 +51,8 @@ TEST(Secrets, NoSecretSettingReachesOutputOrFiles)
     const std::string binary = std::string("'") + TAVRIN_BINARY + "'";
 
     std::vector<std::string> outputs;
-    outputs.push_back(RunCommand(env + " " + binary + " --headless --frames 1500 --seed 5 --data-dir " + dir));
+    outputs.push_back(
+        RunCommand(env + " " + binary + " --headless --frames 1500 --seed 5 --data-dir " + dir));
     outputs.push_back(RunCommand(env + " " + binary + " --analytics --data-dir " + dir));
     outputs.push_back(RunCommand(env + " " + binary + " --notifications --data-dir " + dir));
 

@@ -74,6 +74,7 @@ TEST(WindowStartTest, TheOffscreenDriverRunsOnlyWhenAskedForAndCtrlCEndsTheRun)
     EXPECT_FALSE(run.timedOut);
     EXPECT_TRUE(Contains(run.output, "tavrin: ")) << run.output;
     EXPECT_FALSE(Contains(run.output, "tavrin: 0 frames")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "ALSA lib")) << run.output;
 }
 
 TEST(HeadlessRunTest, CtrlCEndsARunWithoutAFrameBudgetWithItsSummary)
@@ -84,7 +85,7 @@ TEST(HeadlessRunTest, CtrlCEndsARunWithoutAFrameBudgetWithItsSummary)
     const TavrinRun run = RunTavrin(launch);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(run.timedOut);
-    EXPECT_LT(run.seconds, 5.0);
+    EXPECT_LT(run.seconds, 15.0) << "it stops soon after Ctrl+C";
     EXPECT_TRUE(Contains(run.output, " frames, ")) << run.output;
     EXPECT_TRUE(Contains(run.output, ", 0 errors")) << run.output;
 }

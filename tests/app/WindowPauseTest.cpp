@@ -105,7 +105,7 @@ TEST(WindowPauseTest, WithoutTheFocusTheGameStandsStillAndTheProcessSleeps)
 
     std::string window;
     for (int i = 0; i < 300 && window.empty(); ++i) {
-        window = display.Run("xdotool search --name '^Tavrin$'");
+        window = display.Run("xdotool search --onlyvisible --name '^Tavrin$'");
         if (window.empty()) std::this_thread::sleep_for(100ms);
     }
     ASSERT_FALSE(window.empty()) << game.Finish().output;
@@ -121,14 +121,19 @@ TEST(WindowPauseTest, WithoutTheFocusTheGameStandsStillAndTheProcessSleeps)
     EXPECT_LT(pausedCpu, 0.15) << "processor seconds used in 3 s without the focus";
 
     display.Run("xdotool windowfocus " + window);
-    std::this_thread::sleep_for(500ms);
     const double backFrom = game.CpuSeconds();
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_GT(game.CpuSeconds() - backFrom, 0.02) << "the game runs again with the focus back";
+    bool running = false;
+    for (int i = 0; i < 50 && !running; ++i) {
+        std::this_thread::sleep_for(100ms);
+        running = game.CpuSeconds() - backFrom > 0.1;
+    }
+    EXPECT_TRUE(running) << "the game runs again with the focus back";
 
     game.Interrupt();
     const tavrin::test::TavrinRun run = game.Finish();
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The sound library's own complaints (a dozen lines without a sound card) stay out of the way.
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     const double gameTime = Field(run.output, " s of game time");
     const double wallTime = Field(run.output, " s of wall time");
     ASSERT_GT(gameTime, 0.0) << run.output;
