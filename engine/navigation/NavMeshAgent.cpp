@@ -189,7 +189,7 @@ bool NavMeshAgent::Plan()
     replan_ = false;
     NavMeshData* mesh = CurrentMesh();
     if (!mesh || !hasDestination_) return false;
-    dtQueryFilter filter = NavMeshData::Filter(-1);
+    const dtQueryFilter& filter = NavMeshData::Filter(-1);
     Vector3 end;
     dtPolyRef endRef = mesh->FindNearest(destination_, mesh->queryExtents(), filter, end);
     if (!endRef) return false;
@@ -228,7 +228,7 @@ void NavMeshAgent::Move(Vector3 displacement)
 {
     NavMeshData* mesh = isActiveAndEnabled() ? CurrentMesh() : nullptr;
     if (!mesh || !Finite(displacement)) return;
-    dtQueryFilter filter = NavMeshData::Filter(-1);
+    const dtQueryFilter& filter = NavMeshData::Filter(-1);
     Vector3 target = position_ + Flat(displacement);
     Vector3 result = position_;
     dtPolyRef visited[kMaxVisited];
@@ -345,7 +345,7 @@ void NavMeshAgent::Step(NavMeshWorld& navigation, float deltaTime)
     }
 
     if (FlatDistance(start, target) > 0.f) {
-        dtQueryFilter filter = NavMeshData::Filter(-1);
+        const dtQueryFilter& filter = NavMeshData::Filter(-1);
         // Leg by leg: a straight move from the start to a point past a corner would cut the corner,
         // and at a corner of the mesh itself that line leaves the surface at once.
         auto moveTo = [&](Vector3 point) {

@@ -91,7 +91,7 @@ NavMeshData* NavMeshWorld::FindMesh(int meshId) const
 NavMeshData* NavMeshWorld::MeshNear(Vector3 point, Vector3 halfExtents) const
 {
     if (!Finite(point)) return nullptr;
-    dtQueryFilter filter = NavMeshData::Filter(-1);
+    const dtQueryFilter& filter = NavMeshData::Filter(-1);
     for (auto it = meshes_.rbegin(); it != meshes_.rend(); ++it) {
         Vector3 nearest;
         if ((*it)->FindNearest(point, halfExtents, filter, nearest)) return it->get();
@@ -103,7 +103,7 @@ NavMeshData* NavMeshWorld::MeshForQuery(Vector3 point, int areaMask, uint32_t& r
 {
     ref = 0;
     if (!Finite(point)) return nullptr;
-    dtQueryFilter filter = NavMeshData::Filter(areaMask);
+    const dtQueryFilter& filter = NavMeshData::Filter(areaMask);
     for (auto it = meshes_.rbegin(); it != meshes_.rend(); ++it) {
         ref = (*it)->FindNearest(point, (*it)->queryExtents(), filter, onMesh);
         if (ref) return it->get();
@@ -128,7 +128,7 @@ bool NavMeshWorld::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDist
     // Big enough for any level, small enough that the box arithmetic stays exact.
     const float reach = std::min(maxDistance, 1e6f);
     const Vector3 box(reach);
-    dtQueryFilter filter = NavMeshData::Filter(areaMask);
+    const dtQueryFilter& filter = NavMeshData::Filter(areaMask);
     for (auto it = meshes_.rbegin(); it != meshes_.rend(); ++it) {
         Vector3 nearest;
         if (!(*it)->FindNearest(source, box, filter, nearest)) continue;
@@ -145,17 +145,46 @@ bool NavMeshWorld::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDist
     return false;
 }
 
+bool NavMeshWorld::Locate(Vector3 point, int areaMask, NavMeshLocation& location) const
+{
+    location = NavMeshLocation{};
+    location.position = point;
+    uint32_t ref = 0;
+    Vector3 onMesh;
+    NavMeshData* mesh = MeshForQuery(point, areaMask, ref, onMesh);
+    if (!mesh) return false;
+    location.position = onMesh;
+    location.polygon = ref;
+    location.meshId = mesh->id;
+    return true;
+}
+
+NavMeshData* NavMeshWorld::MeshOf(const NavMeshLocation& location) const
+{
+    if (location.polygon == 0) return nullptr;
+    NavMeshData* mesh = FindMesh(location.meshId);
+    return mesh && mesh->query().isValidPolyRef(location.polygon, &NavMeshData::Filter(-1)) ? mesh : nullptr;
+}
+
 bool NavMeshWorld::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const
 {
+    NavMeshLocation start;
+    start.position = from;
+    if (Finite(to)) Locate(from, areaMask, start);
+    return Raycast(start, to, hit, areaMask);
+}
+
+bool NavMeshWorld::Raycast(const NavMeshLocation& from, Vector3 to, NavMeshHit& hit, int areaMask) const
+{
     hit = NavMeshHit{};
-    hit.position = from;
+    hit.position = from.position;
     hit.hit = true;
     if (!Finite(to)) return true;
-    dtQueryFilter filter = NavMeshData::Filter(areaMask);
-    dtPolyRef startRef = 0;
-    Vector3 start;
-    NavMeshData* mesh = MeshForQuery(from, areaMask, startRef, start);
+    NavMeshData* mesh = MeshOf(from);
     if (!mesh) return true;
+    const dtQueryFilter& filter = NavMeshData::Filter(areaMask);
+    const dtPolyRef startRef = from.polygon;
+    const Vector3 start = from.position;
 
     dtPolyRef visited[NavMeshData::kMaxPathPolys];
     dtRaycastHit rayHit{};
@@ -185,15 +214,23 @@ bool NavMeshWorld::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMesh
 {
     path.Clear();
     if (!Finite(to)) return false;
-    dtPolyRef startRef = 0;
-    Vector3 start, end;
-    NavMeshData* mesh = MeshForQuery(from, areaMask, startRef, start);
-    if (!mesh) return false;
-    dtQueryFilter filter = NavMeshData::Filter(areaMask);
-    dtPolyRef endRef = mesh->FindNearest(to, mesh->queryExtents(), filter, end);
-    if (!endRef) return false;
+    NavMeshLocation start;
+    if (!Locate(from, areaMask, start)) return false;
+    return CalculatePath(start, to, areaMask, path);
+}
 
-    return mesh->FindPath(startRef, start, endRef, end, filter, path);
+bool NavMeshWorld::CalculatePath(const NavMeshLocation& from, Vector3 to, int areaMask,
+                                 NavMeshPath& path) const
+{
+    path.Clear();
+    if (!Finite(to)) return false;
+    NavMeshData* mesh = MeshOf(from);
+    if (!mesh) return false;
+    const dtQueryFilter& filter = NavMeshData::Filter(areaMask);
+    Vector3 end;
+    const dtPolyRef endRef = mesh->FindNearest(to, mesh->queryExtents(), filter, end);
+    if (!endRef) return false;
+    return mesh->FindPath(from.polygon, from.position, endRef, end, filter, path);
 }
 
 // ---------------------------------------------------------------------------------------------

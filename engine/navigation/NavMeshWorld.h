@@ -13,6 +13,16 @@
 namespace engine {
 
 class NavMeshAgent;
+
+// A point already put onto a mesh (its polygon found), to start several rays or paths from without
+// searching for its polygon each time. Stale once its mesh goes away or is baked again; queries from
+// a stale location fail as from a point off every mesh.
+struct NavMeshLocation {
+    Vector3 position{0.f};  // on the mesh, or the point itself when it was not near one
+    uint32_t polygon = 0;   // 0: not on a mesh
+    int meshId = 0;
+};
+
 namespace detail {
 class NavMeshData;
 }
@@ -53,6 +63,11 @@ public:
     bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;
     bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const;
     bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) const;
+    // The same, from a located point. Locate is false (location.polygon 0) where a query from the
+    // point would count it as off the mesh.
+    bool Locate(Vector3 point, int areaMask, NavMeshLocation& location) const;
+    bool Raycast(const NavMeshLocation& from, Vector3 to, NavMeshHit& hit, int areaMask) const;
+    bool CalculatePath(const NavMeshLocation& from, Vector3 to, int areaMask, NavMeshPath& path) const;
 
     // Runs one agent step for every enabled agent, then the separation; the frame calls it with
     // Time::deltaTime().
@@ -70,6 +85,8 @@ private:
     void SeparateAgents();
     // The newest mesh with a polygon near point that the filter lets through, and that polygon.
     detail::NavMeshData* MeshForQuery(Vector3 point, int areaMask, uint32_t& ref, Vector3& onMesh) const;
+    // The location's mesh while its polygon is still there; null otherwise.
+    detail::NavMeshData* MeshOf(const NavMeshLocation& location) const;
     void OnMeshesChanged();
 
     World& world_;

@@ -262,18 +262,45 @@ Vector3 NavMeshData::queryExtents() const
     return {horizontal, settings_.agentHeight, horizontal};
 }
 
-dtQueryFilter NavMeshData::Filter(int areaMask)
+const dtQueryFilter& NavMeshData::Filter(int areaMask)
 {
-    dtQueryFilter filter;
-    filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu));
-    filter.setExcludeFlags(0);
-    return filter;
+    // Building a filter sets all 64 area costs, a cost queries pay again and again otherwise: the
+    // all-areas filter is built once, any other mask reuses one filter per thread.
+    const auto flags = static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu);
+    static const dtQueryFilter all = [] {
+        dtQueryFilter filter;
+        filter.setIncludeFlags(0xffffu);
+        filter.setExcludeFlags(0);
+        return filter;
+    }();
+    if (flags == 0xffffu) return all;
+    thread_local dtQueryFilter other;
+    other.setIncludeFlags(flags);
+    other.setExcludeFlags(0);
+    return other;
 }
 
 dtPolyRef NavMeshData::FindNearest(Vector3 point, Vector3 halfExtents, const dtQueryFilter& filter,
                                    Vector3& nearest) const
 {
+    // Most points asked about already lie on the mesh, and a box only a little wider than the point
+    // meets one or two polygons where the full box meets many (each one costs a closest-point
+    // search). The small box's answer is the full box's whenever no polygon outside it could be
+    // nearer: the point stands over the polygon found within climbing height (Detour ranks that as
+    // distance 0), or the polygon found is closer than the small box's half width.
+    constexpr float kNearHalfWidth = 0.1f;
     dtPolyRef ref = 0;
+    if (halfExtents.x > kNearHalfWidth && halfExtents.z > kNearHalfWidth) {
+        const Vector3 near(kNearHalfWidth, halfExtents.y, kNearHalfWidth);
+        if (dtStatusSucceed(query_->findNearestPoly(Ptr(point), Ptr(near), &filter, &ref, Ptr(nearest))) &&
+            ref != 0) {
+            const Vector3 offset = nearest - point;
+            const float across = offset.x * offset.x + offset.z * offset.z;
+            const bool over = across < 1e-8f && std::abs(offset.y) <= settings_.agentMaxClimb;
+            if (over || glm::dot(offset, offset) <= kNearHalfWidth * kNearHalfWidth) return ref;
+        }
+        ref = 0;
+    }
     if (dtStatusFailed(query_->findNearestPoly(Ptr(point), Ptr(halfExtents), &filter, &ref, Ptr(nearest))))
         return 0;
     return ref;

@@ -238,3 +238,54 @@ TEST(NavMeshSurfaceTest, DisablingOrDestroyingTheSurfaceRemovesItsMesh)
 }
 
 }  // namespace
+
+TEST_F(NavMeshQueryTest, ALocatedStartAnswersAsThePointDoesAndGoesStaleWithItsMesh)
+{
+    struct Case {
+        const char* what;
+        Vector3 from, to;
+    };
+    const Case cases[] = {
+        {"around the wall", {2.f, 0.f, 0.f}, {8.f, 0.f, 0.f}},
+        {"into the closed room", {0.f, 0.f, 5.f}, {-6.f, 0.f, -6.f}},
+        // 0.3 from the wall face, in the strip the mesh keeps clear: the nearest mesh point is 0.2 away.
+        {"from the wall's clearance", {4.45f, 0.f, 1.f}, {-2.f, 0.f, 8.f}},
+        {"from above the floor", {0.f, 1.5f, 0.f}, {3.f, 0.f, -7.f}},
+        {"from off the floor", {0.f, 0.f, 30.f}, {0.f, 0.f, 5.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshLocation at;
+        const bool located = navigation.Locate(c.from, NavMesh::AllAreas, at);
+        NavMeshPath byPoint, byLocation;
+        EXPECT_EQ(navigation.CalculatePath(c.from, c.to, NavMesh::AllAreas, byPoint),
+                  navigation.CalculatePath(at, c.to, NavMesh::AllAreas, byLocation));
+        EXPECT_EQ(byPoint.status, byLocation.status);
+        EXPECT_EQ(byPoint.corners, byLocation.corners);
+        NavMeshHit rayByPoint, rayByLocation;
+        EXPECT_EQ(navigation.Raycast(c.from, c.to, rayByPoint, NavMesh::AllAreas),
+                  navigation.Raycast(at, c.to, rayByLocation, NavMesh::AllAreas));
+        EXPECT_EQ(rayByPoint.position, rayByLocation.position);
+        if (!located) {
+            EXPECT_EQ(at.polygon, 0u);
+            EXPECT_EQ(byPoint.status, NavMeshPathStatus::Invalid);
+            continue;
+        }
+        ASSERT_FALSE(byPoint.corners.empty());
+        EXPECT_EQ(byPoint.corners.front(), at.position);
+    }
+
+    NavMeshLocation clear;
+    ASSERT_TRUE(navigation.Locate({4.45f, 0.f, 1.f}, NavMesh::AllAreas, clear));
+    EXPECT_NEAR(clear.position.x, 4.25f, 0.02f);
+    EXPECT_NEAR(clear.position.z, 1.f, 0.02f);
+
+    // Baked again, the level is a new mesh: the old location finds nothing, as a point off the mesh.
+    ASSERT_GT(navigation.Bake(tavrin::test::NavTestLevel(), {}, kLevel), 0);
+    NavMeshPath path;
+    EXPECT_FALSE(navigation.CalculatePath(clear, {-2.f, 0.f, 8.f}, NavMesh::AllAreas, path));
+    NavMeshHit hit;
+    EXPECT_TRUE(navigation.Raycast(clear, {-2.f, 0.f, 8.f}, hit, NavMesh::AllAreas));
+    EXPECT_EQ(hit.position, clear.position);
+    EXPECT_EQ(hit.distance, 0.f);
+}
