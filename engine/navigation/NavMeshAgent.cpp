@@ -247,7 +247,7 @@ void NavMeshAgent::Nudge(Vector3 displacement)
 {
     NavMeshData* mesh = CurrentMesh();
     if (!mesh || !Finite(displacement)) return;
-    dtQueryFilter filter = NavMeshData::Filter(-1);
+    const dtQueryFilter& filter = NavMeshData::Filter(-1);
     Vector3 target = position_ + Flat(displacement);
     Vector3 result = position_;
     dtPolyRef visited[kMaxVisited];
