@@ -58,7 +58,7 @@ public:
             case Event::object_start:
             case Event::array_start:
                 CountElement();
-                frames_.push_back(Frame{event == Event::array_start});
+                frames_.emplace_back().array = event == Event::array_start;
                 break;
             case Event::object_end:
             case Event::array_end: frames_.pop_back(); break;

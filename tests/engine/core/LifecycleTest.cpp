@@ -210,7 +210,9 @@ TEST_F(LifecycleTest, FixedClockStaysLevelWithGameTimeAfterSlowFrames)
             EXPECT_GE(gap, -1e-6) << "after a frame of " << dt << " s";
             EXPECT_LT(gap, step + 1e-6) << "after a frame of " << dt << " s";
             EXPECT_LE(stamper.stamps.size(), 5u);
-            if (c.timeScale == 0.f) EXPECT_TRUE(stamper.stamps.empty());
+            if (c.timeScale == 0.f) {
+                EXPECT_TRUE(stamper.stamps.empty());
+            }
             for (size_t i = 1; i < stamper.stamps.size(); ++i)
                 EXPECT_NEAR(stamper.stamps[i] - stamper.stamps[i - 1], step, 1e-6);
         }
