@@ -5,6 +5,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/GameSession.h"
+#include "engine/core/Application.h"
 
 namespace app {
 
@@ -42,7 +43,7 @@ int RunAutomation(const Options& options, std::FILE* input, std::FILE* output)
     });
     std::string line;
     bool failed = false;
-    while (!driver.quitRequested() && ReadLine(input, line)) {
+    while (!driver.quitRequested() && !engine::Application::quitRequested() && ReadLine(input, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::string answer = driver.HandleLine(line);

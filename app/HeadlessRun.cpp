@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "app/InterruptFlag.h"
+#include "engine/core/Application.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
 
@@ -28,7 +29,8 @@ int RunHeadless(const Options& options)
     long long liveAt = -1;
     const int64_t budget = options.frames ? *options.frames : -1;
     constexpr double kFrame = 1.0 / 60.0;
-    while ((budget < 0 || frames < budget) && !InterruptFlag::IsRaised()) {
+    while ((budget < 0 || frames < budget) && !InterruptFlag::IsRaised() &&
+           !engine::Application::quitRequested()) {
         if (waitForScene) {
             if (liveAt < 0 && session.IsSceneLive()) liveAt = frames;
             if (liveAt >= 0 && frames - liveAt >= kScreenshotSettleFrames) break;

@@ -64,7 +64,7 @@ int RunWindow(const Options& options)
             nextFrame = std::chrono::steady_clock::now();
             return true;
         }
-        if (!window->PumpEvents()) return false;
+        if (!window->PumpEvents() || engine::Application::quitRequested()) return false;
         if (engine::Application::isPaused()) return true;
         window->TakeRedrawRequest();  // every frame draws anyway
         session.world().RunFrame();

@@ -258,6 +258,33 @@ std::map<std::string, Painter> BuildPainters()
         c.Star({0.5f, 0.47f}, 0.48f, 0.2f, Palette::GoldDark);
         c.Star({0.5f, 0.5f}, 0.44f, 0.18f, Palette::Yellow);
     };
+    painters["UI/ButtonGreen"] = button(Palette::Green);
+    painters["UI/ButtonPurple"] = button(Palette::Purple);
+    painters["UI/StarEmpty"] = [](ShapeCanvas& c) {
+        c.Star({0.5f, 0.47f}, 0.48f, 0.2f, Darker(Palette::Grey, 0.6f));
+        c.Star({0.5f, 0.5f}, 0.44f, 0.18f, Palette::Grey);
+    };
+    painters["UI/ToggleOn"] = [](ShapeCanvas& c) {
+        c.Circle({0.5f, 0.48f}, 0.48f, Darker(Palette::Green, 0.7f));
+        c.Circle({0.5f, 0.5f}, 0.45f, Palette::Green);
+        c.Line({0.28f, 0.5f}, {0.44f, 0.34f}, 0.1f, Palette::White);
+        c.Line({0.44f, 0.34f}, {0.74f, 0.66f}, 0.1f, Palette::White);
+    };
+    painters["UI/ToggleOff"] = [](ShapeCanvas& c) {
+        c.Circle({0.5f, 0.48f}, 0.48f, Darker(Palette::Grey, 0.6f));
+        c.Circle({0.5f, 0.5f}, 0.45f, Palette::Grey);
+        c.Line({0.32f, 0.32f}, {0.68f, 0.68f}, 0.1f, Palette::White);
+        c.Line({0.32f, 0.68f}, {0.68f, 0.32f}, 0.1f, Palette::White);
+    };
+    painters["UI/KeyEmpty"] = [](ShapeCanvas& c) { KeyShape(c, Color(0.f, 0.f, 0.f, 0.3f)); };
+    painters["UI/Gear"] = [](ShapeCanvas& c) {
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.785398f;
+            const Vector2 d(std::cos(a), std::sin(a));
+            c.Line(Vector2(0.5f) + d * 0.2f, Vector2(0.5f) + d * 0.44f, 0.14f, Palette::White);
+        }
+        c.Ring({0.5f, 0.5f}, 0.34f, 0.14f, Palette::White);
+    };
     painters["UI/Arrow"] = [](ShapeCanvas& c) { ArrowShape(c, Palette::White); };
     painters["UI/Coin"] = [](ShapeCanvas& c) { CoinShape(c, {0.5f, 0.52f}, 0.44f); };
     painters["UI/Key"] = [](ShapeCanvas& c) { KeyShape(c, Palette::Gold); };

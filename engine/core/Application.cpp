@@ -11,6 +11,7 @@ struct ApplicationState {
     std::string identifier = "com.tavrin.hideandseek";
     std::string version = "0.1";
     bool paused = false;
+    bool quit = false;
     std::string lastUrl;
     Application::UrlOpener opener;
     Signal<bool> pauseChanged;
@@ -47,6 +48,19 @@ const std::string& Application::lastOpenedURL()
 Signal<bool>& Application::pauseChanged()
 {
     return State().pauseChanged;
+}
+void Application::Quit()
+{
+    if (!State().quit) Log::Info("Application: quit requested");
+    State().quit = true;
+}
+bool Application::quitRequested()
+{
+    return State().quit;
+}
+void Application::ClearQuitRequest()
+{
+    State().quit = false;
 }
 void Application::SetUrlOpener(UrlOpener opener)
 {

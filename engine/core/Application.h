@@ -24,6 +24,13 @@ public:
     static Signal<bool>& pauseChanged();
     static void SetPaused(bool paused);
 
+    // Asks the running loop to end after the current frame (the player chose to quit). The window,
+    // headless and automation runs stop and exit normally.
+    static void Quit();
+    static bool quitRequested();
+    // For a new run in the same process (tests).
+    static void ClearQuitRequest();
+
     // --- backend side ---
     using UrlOpener = std::function<void(const std::string&)>;
     static void SetUrlOpener(UrlOpener opener);

@@ -239,6 +239,18 @@ void SdlEventPump::Handle(const SDL_Event& event)
             s.ApplyStick();
             break;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            // B and Back are the phone's back button, which the game reads as Escape.
+            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+            if (button != SDL_CONTROLLER_BUTTON_B && button != SDL_CONTROLLER_BUTTON_BACK) break;
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                Input::PressKey(KeyCode::Escape);
+            } else {
+                Input::ReleaseKey(KeyCode::Escape);
+            }
+            break;
+        }
         case SDL_CONTROLLERAXISMOTION: {
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 s.stick.x = StickAxis(event.caxis.value);

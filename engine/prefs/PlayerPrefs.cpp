@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -659,6 +660,65 @@ void PlayerPrefs::DeleteAll()
     const bool ok = StepAndReset(s, s.file->eraseAll.get(), error);
     s.clearPending = !ok;
     ReportWrite(s, ok, error);
+}
+
+PlayerPrefs::Batch& PlayerPrefs::Batch::SetInt(std::string_view key, std::int32_t value)
+{
+    changes_.emplace_back(std::string(key), value);
+    return *this;
+}
+
+PlayerPrefs::Batch& PlayerPrefs::Batch::SetFloat(std::string_view key, float value)
+{
+    if (std::isnan(value)) {
+        Log::Warning("PlayerPrefs: refused to store NaN under '" + std::string(key) + "'");
+        return *this;
+    }
+    changes_.emplace_back(std::string(key), value);
+    return *this;
+}
+
+PlayerPrefs::Batch& PlayerPrefs::Batch::SetString(std::string_view key, std::string_view value)
+{
+    changes_.emplace_back(std::string(key), std::string(value));
+    return *this;
+}
+
+PlayerPrefs::Batch& PlayerPrefs::Batch::DeleteKey(std::string_view key)
+{
+    changes_.emplace_back(std::string(key), std::monostate{});
+    return *this;
+}
+
+bool PlayerPrefs::Batch::Commit()
+{
+    std::vector<std::pair<std::string, Change>> changes = std::move(changes_);
+    changes_.clear();
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    for (auto& [key, change] : changes) {
+        if (std::holds_alternative<std::monostate>(change)) {
+            if (const auto it = s.mirror.find(key); it != s.mirror.end()) s.mirror.erase(it);
+        } else {
+            Value value = std::visit(
+                [](auto&& v) -> Value {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) {
+                        return std::int32_t{0};
+                    } else {
+                        return std::move(v);
+                    }
+                },
+                std::move(change));
+            s.mirror.insert_or_assign(key, std::move(value));
+        }
+    }
+    if (!HasFile(s) || !EnsureFileInPlace(s)) return false;
+    // Marked pending, so the one flush below writes them all inside its transaction.
+    for (const auto& change : changes) s.pending.insert(change.first);
+    std::string error;
+    const bool ok = FlushPending(s, error);
+    ReportWrite(s, ok, error);
+    return ok;
 }
 
 bool PlayerPrefs::Save()

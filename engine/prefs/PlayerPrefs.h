@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +31,28 @@ namespace engine {
 // - All functions are thread-safe; none throws.
 class PlayerPrefs {
 public:
+    // Several changes committed together: Commit applies them all to the store and writes them in one
+    // SQLite transaction, so a crash or a kill -9 leaves either every change or none of them in the
+    // file. A batch that is never committed changes nothing. Within a batch the last change of a key
+    // wins. A commit that cannot reach the file behaves as a failed single write: the values stay in
+    // memory and are written again, still together, by the next successful write.
+    class Batch {
+    public:
+        Batch& SetInt(std::string_view key, std::int32_t value);
+        // A NaN is refused with a warning, as by PlayerPrefs::SetFloat; the rest of the batch stands.
+        Batch& SetFloat(std::string_view key, float value);
+        Batch& SetString(std::string_view key, std::string_view value);
+        Batch& DeleteKey(std::string_view key);
+        // Returns true when every change is on disk (false in memory-only mode or on a write failure;
+        // the store shows the changes in both cases). The batch is empty afterwards.
+        bool Commit();
+        bool empty() const { return changes_.empty(); }
+
+    private:
+        using Change = std::variant<std::monostate, std::int32_t, float, std::string>;
+        std::vector<std::pair<std::string, Change>> changes_;
+    };
+
     // Opens (creating it and its parent folders if needed) the preference file and loads it. Any file
     // open before is closed first, and values held in memory only are dropped. The file must be one
     // that can be written now: a read-only file, a full disk, or something other than a regular file

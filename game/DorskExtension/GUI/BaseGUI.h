@@ -71,6 +71,10 @@ public:
     // True from an accepted Open until the next Close.
     bool isOpenning = false;
 
+    // The phone's back button (Escape, a controller's B) while this is the top open screen: true when
+    // the screen acted on it (closed itself, asked something); false lets it fall to the screen below.
+    virtual bool OnBack() { return false; }
+
 protected:
     // Once, when the screen is created. Empty in the base.
     virtual void SetUp() {}

@@ -124,6 +124,23 @@ void GUIController::OnScreenOpened(BaseGUI& screen)
     Restack();
 }
 
+BaseGUI* GUIController::TopOpenGUI() const
+{
+    BaseGUI* top = nullptr;
+    int topOrder = 0;
+    for (const auto& entry : listGuis_) {
+        BaseGUI* screen = entry.second.Get();
+        if (!screen || !screen->isOpenning) continue;
+        const engine::ui::Canvas* canvas = screen->MainCanvas();
+        const int order = canvas ? canvas->sortingOrder() : SortingOrderOf(screen->layer());
+        if (!top || order > topOrder) {
+            top = screen;
+            topOrder = order;
+        }
+    }
+    return top;
+}
+
 void GUIController::Restack()
 {
     std::vector<BaseGUI*> screens;

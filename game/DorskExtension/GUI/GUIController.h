@@ -48,6 +48,8 @@ public:
     void HideGUI(const std::string& guiName);
     // Closes every cached screen, in the order they were created.
     void HideAllGUI();
+    // The open screen drawn on top of every other open one; null when none is open.
+    BaseGUI* TopOpenGUI() const;
     // Takes the engine's main camera as mainCamera and gives it to every cached screen's canvas.
     void OnChangeScene();
 

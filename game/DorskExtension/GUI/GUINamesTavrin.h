@@ -23,9 +23,11 @@ public:
     static inline const std::string ShowRole = "ShowRoleGUI";
     static inline const std::string SpinReward = "SpinRewardGUI";
     static inline const std::string Pause = "PauseGUI";
+    // Asks before the game quits (the back button on the home screen).
+    static inline const std::string Quit = "QuitGUI";
 
-    // The stacking band of a screen: the match HUD at the bottom, the reward, rating, prize board and
-    // spin result pop-ups above the ordinary screens. Any other name (unknown ones included) is an
+    // The stacking band of a screen: the match HUD at the bottom, the reward, rating, prize board,
+    // spin result and quit pop-ups above the ordinary screens. Any other name (unknown ones included) is an
     // ordinary screen.
     static DorskExtension::GUI::GUILayer LayerOf(std::string_view guiName);
 };

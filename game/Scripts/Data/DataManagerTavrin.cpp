@@ -179,6 +179,47 @@ void DataManagerTavrin::SetAttackSpeedLevel(std::int32_t value)
     OnAttackSpeedLevelChange.Invoke();
 }
 
+bool DataManagerTavrin::CommitSpend(std::int32_t price, PlayerPrefs::Batch& batch, std::int32_t defaultCoin)
+{
+    const std::int32_t coin = PlayerPrefs::GetInt(Keys::COIN, defaultCoin);
+    if (price < 0 || coin < price) return false;
+    batch.SetInt(Keys::COIN, coin - price);
+    batch.Commit();
+    return true;
+}
+
+bool DataManagerTavrin::StoreUpgradePurchase(std::string_view levelKey, std::int32_t defaultCoin)
+{
+    const std::int32_t level = PlayerPrefs::GetInt(levelKey, 0);
+    if (level >= kMaxUpgradeLevel) return false;
+    PlayerPrefs::Batch batch;
+    batch.SetInt(levelKey, level + 1);
+    return CommitSpend(UpgradePrice(level), batch, defaultCoin);
+}
+
+bool DataManagerTavrin::SpendCoins(std::int32_t price, PlayerPrefs::Batch& batch)
+{
+    if (!CommitSpend(price, batch, defaultCoin)) return false;
+    OnCoinChange.Invoke();
+    return true;
+}
+
+bool DataManagerTavrin::BuyMoveSpeedLevel()
+{
+    if (!StoreUpgradePurchase(Keys::MoveSpeedLevelKey, defaultCoin)) return false;
+    OnCoinChange.Invoke();
+    OnMoveSpeedLevelChange.Invoke();
+    return true;
+}
+
+bool DataManagerTavrin::BuyAttackSpeedLevel()
+{
+    if (!StoreUpgradePurchase(Keys::AttackSpeedLevelKey, defaultCoin)) return false;
+    OnCoinChange.Invoke();
+    OnAttackSpeedLevelChange.Invoke();
+    return true;
+}
+
 std::int32_t DataManagerTavrin::CurrentLevel() const
 {
     const std::int32_t count = levelDatas ? static_cast<std::int32_t>(levelDatas->Datas.size()) : 0;

@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/DorskExtension/Common/DateTime.h"
 #include "game/DorskExtension/Common/Singleton.h"
 #include "game/Scripts/Data/CharacterDataTavrin.h"
@@ -126,6 +127,22 @@ public:
     std::shared_ptr<ShopDataTavrin> CurrentSkinRewardData() const;
     std::int32_t SkinRewardProgress() const;
     void SetSkinRewardProgress(std::int32_t value);
+
+    // --- spending ---
+    // Upgrades: the next level L + 1 of a stat costs UpgradePrice(L) coins, up to kMaxUpgradeLevel.
+    static constexpr std::int32_t kMaxUpgradeLevel = 9;
+    static constexpr std::int32_t UpgradePrice(std::int32_t level) { return (level + 1) * 100; }
+    // Takes price coins and commits the batch's changes in the same write, so a crash never keeps the
+    // one without the other. Refused (false, nothing written, the batch left as it was) when the
+    // balance is short or the price negative. Raises OnCoinChange after a purchase.
+    bool SpendCoins(std::int32_t price, engine::PlayerPrefs::Batch& batch);
+    // The next move-speed / attack-speed level for coins; false (nothing changes) at the highest level
+    // or when the balance is short. Raises OnCoinChange, then the stat's change event.
+    bool BuyMoveSpeedLevel();
+    bool BuyAttackSpeedLevel();
+    // The store side of both, for callers without a data store: the balance read with defaultCoin.
+    static bool CommitSpend(std::int32_t price, engine::PlayerPrefs::Batch& batch, std::int32_t defaultCoin);
+    static bool StoreUpgradePurchase(std::string_view levelKey, std::int32_t defaultCoin);
 
     // --- operations ---
     // Equips curSkin again when there is one.

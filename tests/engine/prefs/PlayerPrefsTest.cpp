@@ -477,6 +477,64 @@ TEST_F(PlayerPrefsTest, AFileDeletedWhileOpenIsRecreatedFromMemory)
     EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
 }
 
+TEST_F(PlayerPrefsTest, ABatchCommitsAllItsChangesTogetherAndAnUncommittedOneNothing)
+{
+    Reopen();
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::SetInt("coins", 500);
+    {
+        PlayerPrefs::Batch ignored;
+        ignored.SetInt("coins", 0).SetString("never", "x");
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 500);
+    EXPECT_FALSE(PlayerPrefs::HasKey("never"));
+
+    PlayerPrefs::Batch batch;
+    batch.SetInt("coins", 400).SetInt("level", 1).SetInt("level", 2).SetFloat("speed", 1.5f);
+    batch.SetString("hat", "Crown").DeleteKey("gone").SetFloat("bad", std::nanf(""));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 500) << "nothing shows before the commit";
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(log_.Texts(LogLevel::Warning).size(), 1u);  // the NaN
+    PlayerPrefs::Close();
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 400);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2) << "the last change of a key wins";
+    EXPECT_EQ(PlayerPrefs::GetFloat("speed"), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("hat"), "Crown");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
+}
+
+TEST_F(PlayerPrefsTest, ABatchThatCannotBeWrittenStaysInMemoryAndIsWrittenWithTheNextWrite)
+{
+    const int code = RunInChild([&] {
+        Log::SetSink([](LogLevel, std::string_view) {});
+        if (!PlayerPrefs::Open(file_)) return 10;
+        PlayerPrefs::SetInt("coins", 500);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t saved = limit.rlim_cur;
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int result = 0;
+        PlayerPrefs::Batch batch;
+        if (batch.SetInt("coins", 400).SetInt("level", 1).Commit()) result |= 1;
+        if (PlayerPrefs::GetInt("coins") != 400 || PlayerPrefs::GetInt("level") != 1) result |= 2;
+        limit.rlim_cur = saved;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PlayerPrefs::SetInt("other", 7);
+        return result;
+    });
+    ASSERT_EQ(code, 0);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 400);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("other"), 7);
+}
+
 // A child writes new keys and a counter as fast as it can, acknowledging each committed pair on a pipe,
 // and is killed at a random moment. Everything acknowledged must be in the reopened file.
 TEST_F(PlayerPrefsTest, KillDuringWritesLosesNoAcknowledgedSet)

@@ -1,0 +1,161 @@
+#include "content/screens/MetaScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "content/screens/ScreenKit.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/DorskExtension/GUI/Animation/SlideAnim.h"
+#include "game/DorskExtension/GUI/GUINamesTavrin.h"
+#include "game/Scripts/GUI/LoadingGUITavrin.h"
+#include "game/Scripts/GUI/QuitGUITavrin.h"
+#include "game/Scripts/GUI/RateGUITavrin.h"
+#include "game/Scripts/GUI/SettingButtonTavrin.h"
+#include "game/Scripts/GUI/SettingGUITavrin.h"
+#include "game/Scripts/GUI/StarButtonTavrin.h"
+
+namespace content {
+
+namespace {
+
+using namespace content::screens;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
+
+// The moving part of a sliding screen, over the whole canvas.
+RectTransform& SlidingContent(GameObject& root, DorskExtension::GUI::BaseGUI& screen, SlideAnimDirection from,
+                              SlideAnimDirection to)
+{
+    RectTransform& content = Area("Content", Rect(root), {0.f, 0.f}, {1.f, 1.f});
+    auto& slide = root.AddComponent<SlideAnim>();
+    slide.rootMotion = &content;
+    slide.openDirection = from;
+    slide.closeDirection = to;
+    slide.openEase = engine::Ease::OutCubic;
+    slide.closeEase = engine::Ease::InCubic;
+    slide.timeMove = 0.35f;
+    screen.anim = &slide;
+    return content;
+}
+
+void AddSwitch(RectTransform& card, const std::string& name, SettingType type, float y)
+{
+    RectTransform& row = Element(name, card, {0.5f, 1.f}, {0.f, y}, {760.f, 170.f});
+    AddImage(row, "UI/RoundedRect", Color(0.93f, 0.95f, 1.f, 1.f));
+    auto& button = row.gameObject().AddComponent<engine::ui::Button>();
+    (void)button;
+    auto& toggle = row.gameObject().AddComponent<SettingButtonTavrin>();
+    toggle.type = type;
+    toggle.sprites = {engine::ui::Sprite{"UI/ToggleOn", {200.f, 110.f}},
+                      engine::ui::Sprite{"UI/ToggleOff", {200.f, 110.f}}};
+    engine::ui::Text& label = Label(row, "", 64, {0.f, 0.5f}, {250.f, 0.f}, {460.f, 150.f});
+    label.SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    label.SetColor(kInk);
+    toggle.displayText = &label;
+    RectTransform& knob = Element("Switch", row, {1.f, 0.5f}, {-130.f, 0.f}, {200.f, 110.f});
+    toggle.mainImage = &AddImage(knob, "UI/ToggleOn", Color(1.f), false);
+}
+
+void BuildSetting(GameObject& object)
+{
+    auto& screen = Root<SettingGUITavrin>(object);
+    Backdrop(Rect(object), 0.55f);
+    RectTransform& content = SlidingContent(object, screen, SlideAnimDirection::Right, SlideAnimDirection::Right);
+    RectTransform& card = Card(content, {900.f, 1160.f}, {0.f, 40.f});
+    Label(card, "Settings", 110, {0.5f, 1.f}, {0.f, -120.f}).SetColor(kInk);
+    AddSwitch(card, "SfxSwitch", SettingType::Sfx, -300.f);
+    AddSwitch(card, "MusicSwitch", SettingType::Music, -500.f);
+    AddSwitch(card, "VibrateSwitch", SettingType::Vibrate, -700.f);
+    screen.rateUsButon =
+        &MakeButton("RateButton", card, {0.5f, 0.f}, {0.f, 330.f}, {600.f, 160.f}, "Rate us", "UI/ButtonBlue");
+    screen.backButton = &MakeButton("BackButton", card, {0.5f, 0.f}, {0.f, 140.f}, {600.f, 160.f}, "Back");
+}
+
+void BuildRate(GameObject& object)
+{
+    auto& screen = Root<RateGUITavrin>(object);
+    RectTransform& root = Rect(object);
+    Backdrop(root, 0.6f);
+    RectTransform& card = Card(root, {940.f, 820.f});
+    screen.mainPopup = &card;
+    Label(card, "Enjoying Tavrin?", 90, {0.5f, 1.f}, {0.f, -140.f}, {880.f, 160.f}).SetColor(kInk);
+    Label(card, "Tap a star to rate us", 56, {0.5f, 1.f}, {0.f, -270.f}, {880.f, 100.f}).SetColor(kInk);
+    screen.starSprites = {engine::ui::Sprite{"UI/StarEmpty", {150.f, 150.f}},
+                          engine::ui::Sprite{"UI/Star", {150.f, 150.f}}};
+    for (int i = 0; i < 5; ++i) {
+        RectTransform& rect =
+            Element("Star" + std::to_string(i + 1), card, {0.5f, 0.5f}, {(i - 2) * 165.f, -20.f}, {150.f, 150.f});
+        auto& image = AddImage(rect, "UI/StarEmpty", Color(1.f));
+        rect.gameObject().AddComponent<engine::ui::Button>();
+        auto& star = rect.gameObject().AddComponent<StarButtonTavrin>();
+        star.starImage = &image;
+        screen.stars.emplace_back(&star);
+    }
+    screen.refuseButton =
+        &MakeButton("RefuseButton", card, {0.5f, 0.f}, {0.f, 130.f}, {520.f, 150.f}, "Not now", "UI/ButtonBlue");
+}
+
+void BuildQuit(GameObject& object)
+{
+    auto& screen = Root<QuitGUITavrin>(object);
+    RectTransform& root = Rect(object);
+    Backdrop(root, 0.6f);
+    RectTransform& card = Card(root, {880.f, 620.f});
+    Label(card, "Quit Tavrin?", 100, {0.5f, 1.f}, {0.f, -160.f}).SetColor(kInk);
+    screen.noButton = &MakeButton("NoButton", card, {0.5f, 0.f}, {-210.f, 150.f}, {360.f, 160.f}, "Stay", "UI/ButtonBlue");
+    screen.yesButton = &MakeButton("YesButton", card, {0.5f, 0.f}, {210.f, 150.f}, {360.f, 160.f}, "Quit");
+}
+
+void Register(const std::string& name, void (*build)(GameObject&))
+{
+    engine::Resources::Register<engine::Prefab>(
+        "GUI/" + name,
+        std::make_shared<engine::Prefab>(engine::Prefab{name, [build](GameObject& root) { build(root); }}));
+}
+
+}  // namespace
+
+void RegisterMetaScreens()
+{
+    Register(GUINamesTavrin::Setting, &BuildSetting);
+    Register(GUINamesTavrin::Rate, &BuildRate);
+    Register(GUINamesTavrin::Quit, &BuildQuit);
+}
+
+void AddLoadingView(engine::World& world)
+{
+    GameObject& object = world.CreateGameObjectWith<RectTransform>(GUINamesTavrin::Loading);
+    auto& canvas = object.AddComponent<engine::ui::Canvas>();
+    canvas.SetReferenceResolution(kReference);
+    // Above every screen band, the ad overlay's included: it covers the first frames of everything.
+    canvas.SetSortingOrder(10000);
+    auto& loading = object.AddComponent<LoadingGUITavrin>();
+    RectTransform& root = Rect(object);
+    RectTransform& background = Area("Background", root, {0.f, 0.f}, {1.f, 1.f});
+    // No image of the view takes a tap: once faded it must not stand in front of the home screen.
+    loading.images.emplace_back(&AddImage(background, nullptr, Color(0.33f, 0.55f, 0.86f, 1.f), false));
+    RectTransform& logo = Element("Logo", root, {0.5f, 0.5f}, {0.f, 260.f}, {420.f, 420.f});
+    loading.images.emplace_back(&AddImage(logo, "UI/Ghost", Color(1.f), false));
+    RectTransform& frame = Element("BarFrame", root, {0.5f, 0.f}, {0.f, 420.f}, {780.f, 90.f});
+    loading.images.emplace_back(&AddImage(frame, "UI/RoundedRect", Color(0.1f, 0.13f, 0.28f, 1.f), false));
+    RectTransform& fill = Element("Bar", frame, {0.5f, 0.5f}, {0.f, 0.f}, {750.f, 60.f});
+    engine::ui::Image& bar = AddImage(fill, "UI/RoundedRect", Color(1.f, 0.8f, 0.2f, 1.f), false);
+    bar.SetType(engine::ui::Image::Type::Filled);
+    bar.SetFillMethod(engine::ui::Image::FillMethod::Horizontal);
+    bar.SetFillAmount(0.f);
+    loading.loadingProgress = &bar;
+    loading.images.emplace_back(&bar);
+    loading.texts.emplace_back(&Label(root, "Tavrin", 170, {0.5f, 0.5f}, {0.f, -80.f}));
+    loading.texts.emplace_back(&Label(root, "Loading...", 56, {0.5f, 0.f}, {0.f, 520.f}, {780.f, 100.f}));
+}
+
+}  // namespace content
