@@ -358,7 +358,17 @@ std::shared_ptr<engine::Sprite> ArtSprites::Draw(const std::string& name)
         canvas.Ring({0.5f, 0.6f}, 0.2f, 0.12f, Palette::White);
         canvas.Circle({0.5f, 0.22f}, 0.06f, Palette::White);
     }
-    return engine::Sprite::Create(canvas.ToTexture(name), {}, name);
+    auto sprite = engine::Sprite::Create(canvas.ToTexture(name), {}, name);
+    // Panels and buttons are drawn sliced: their rounded corners and the button's edge and shine keep
+    // their size at any width.
+    static const std::map<std::string, engine::SpriteBorder> borders{
+        {"UI/RoundedRect", {30.f, 30.f, 30.f, 30.f}},
+        {"UI/Panel", {22.f, 22.f, 22.f, 22.f}},
+        {"UI/Button", {32.f, 40.f, 32.f, 40.f}},
+        {"UI/ButtonBlue", {32.f, 40.f, 32.f, 40.f}},
+    };
+    if (const auto border = borders.find(name); border != borders.end()) sprite->SetBorder(border->second);
+    return sprite;
 }
 
 }  // namespace content

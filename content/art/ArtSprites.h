@@ -12,7 +12,7 @@ namespace content {
 // Names are those of the catalogue records ("Skins/Aang", "Hats/Crown", "Pets/Slime", "Weapons/Bat",
 // "Characters/GhostClassic/Avatar" ...) plus the interface set under "UI/": Circle, RoundedRect,
 // Button, ButtonBlue, Panel, Star, Arrow, Coin, Key, Lock, Ghost, Human, JoystickRing, JoystickKnob,
-// RadialRing.
+// RadialRing. RoundedRect, Panel, Button and ButtonBlue carry a slicing border for sliced images.
 class ArtSprites {
 public:
     static constexpr int kSize = 128;

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, SpriteRect rect, std::string name, float pixelsPerUnit)
@@ -23,6 +25,22 @@ Vector4 Sprite::uvRect() const
     const float w = static_cast<float>(texture_->width());
     const float h = static_cast<float>(texture_->height());
     return Vector4(rect_.x / w, rect_.y / h, (rect_.x + rect_.width) / w, (rect_.y + rect_.height) / h);
+}
+
+void Sprite::SetBorder(SpriteBorder border)
+{
+    auto side = [](float v) { return v > 0.f ? v : 0.f; };
+    border = {side(border.left), side(border.bottom), side(border.right), side(border.top)};
+    // Opposite sides that overlap would fold the middle inside out: shrink them to meet.
+    if (const float sum = border.left + border.right; sum > rect_.width && sum > 0.f) {
+        border.left *= rect_.width / sum;
+        border.right *= rect_.width / sum;
+    }
+    if (const float sum = border.bottom + border.top; sum > rect_.height && sum > 0.f) {
+        border.bottom *= rect_.height / sum;
+        border.top *= rect_.height / sum;
+    }
+    border_ = border;
 }
 
 }  // namespace engine

@@ -176,29 +176,83 @@ std::vector<Line> Wrap(const Font& font, const std::vector<uint32_t>& text, floa
     return lines;
 }
 
+// A convex quadrilateral in target pixels (a mask's rectangle after its transform).
+using ClipQuad = std::array<Vector2, 4>;
+
 struct Emitter {
+    explicit Emitter(std::vector<UiBatch>& batches) : out(batches) {}
+
     std::vector<UiBatch>& out;
     Matrix4 toTarget{1.f};
+    // The masks over the graphic being drawn; every triangle is cut to all of them.
+    std::vector<ClipQuad> clips;
+    std::vector<UiVertex> scratch, scratchNext;
 
     UiBatch& Batch(const Texture* texture)
     {
         if (out.empty() || out.back().texture != texture) out.push_back(UiBatch{texture, {}});
         return out.back();
     }
-    void Vertex(UiBatch& batch, const Matrix4& world, Vector2 local, Vector2 uv, Color color)
+    UiVertex ToTarget(const Matrix4& world, Vector2 local, Vector2 uv, Color color) const
     {
         const Vector4 p = toTarget * world * Vector4(local, 0.f, 1.f);
-        batch.vertices.push_back(UiVertex{Vector2(p), uv, color});
+        return UiVertex{Vector2(p), uv, color};
     }
+    void Triangle(UiBatch& batch, const UiVertex& a, const UiVertex& b, const UiVertex& c)
+    {
+        if (clips.empty()) {
+            batch.vertices.insert(batch.vertices.end(), {a, b, c});
+            return;
+        }
+        scratch.assign({a, b, c});
+        for (const ClipQuad& quad : clips) {
+            ClipAgainst(quad);
+            if (scratch.size() < 3) return;
+        }
+        for (size_t i = 1; i + 1 < scratch.size(); ++i)
+            batch.vertices.insert(batch.vertices.end(), {scratch[0], scratch[i], scratch[i + 1]});
+    }
+    // Sutherland-Hodgman against each edge of a convex quad, of either winding. Position, uv and
+    // colour are all affine across a triangle, so cutting an edge interpolates them exactly.
+    void ClipAgainst(const ClipQuad& quad)
+    {
+        const float area =
+            Cross(quad[1] - quad[0], quad[2] - quad[0]) + Cross(quad[2] - quad[0], quad[3] - quad[0]);
+        if (area == 0.f) {
+            scratch.clear();  // a mask of no size shows nothing
+            return;
+        }
+        const float winding = area > 0.f ? 1.f : -1.f;
+        for (int e = 0; e < 4 && scratch.size() >= 3; ++e) {
+            const Vector2 p = quad[e], q = quad[(e + 1) % 4];
+            auto side = [&](Vector2 v) { return winding * Cross(q - p, v - p); };
+            scratchNext.clear();
+            for (size_t i = 0; i < scratch.size(); ++i) {
+                const UiVertex& from = scratch[i];
+                const UiVertex& to = scratch[(i + 1) % scratch.size()];
+                const float sf = side(from.position), st = side(to.position);
+                if (sf >= 0.f) scratchNext.push_back(from);
+                if ((sf >= 0.f) != (st >= 0.f)) {
+                    const float t = sf / (sf - st);
+                    scratchNext.push_back(UiVertex{glm::mix(from.position, to.position, t),
+                                                   glm::mix(from.uv, to.uv, t),
+                                                   glm::mix(from.color, to.color, t)});
+                }
+            }
+            std::swap(scratch, scratchNext);
+        }
+    }
+    static float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
     void Quad(const Texture* texture, const Matrix4& world, Vector2 min, Vector2 max, Vector4 uv, Color color)
     {
         UiBatch& b = Batch(texture);
-        Vertex(b, world, min, {uv.x, uv.y}, color);
-        Vertex(b, world, {max.x, min.y}, {uv.z, uv.y}, color);
-        Vertex(b, world, max, {uv.z, uv.w}, color);
-        Vertex(b, world, min, {uv.x, uv.y}, color);
-        Vertex(b, world, max, {uv.z, uv.w}, color);
-        Vertex(b, world, {min.x, max.y}, {uv.x, uv.w}, color);
+        const UiVertex v00 = ToTarget(world, min, {uv.x, uv.y}, color);
+        const UiVertex v10 = ToTarget(world, {max.x, min.y}, {uv.z, uv.y}, color);
+        const UiVertex v11 = ToTarget(world, max, {uv.z, uv.w}, color);
+        const UiVertex v01 = ToTarget(world, {min.x, max.y}, {uv.x, uv.w}, color);
+        Triangle(b, v00, v10, v11);
+        Triangle(b, v00, v11, v01);
     }
 };
 
@@ -230,6 +284,8 @@ struct UiRenderer::Impl {
     }
 
     void DrawImage(Emitter& e, const ui::Image& image, const Matrix4& world, Vector2 offset, Color color);
+    void DrawSliced(Emitter& e, const ui::Image& image, const Sprite& sprite, const Matrix4& world,
+                    Vector2 min, Vector2 max, Color color);
     void DrawText(Emitter& e, const ui::Text& text, const Matrix4& world, Vector2 offset, Color color);
 };
 
@@ -241,6 +297,10 @@ void UiRenderer::Impl::DrawImage(Emitter& e, const ui::Image& image, const Matri
     const Texture* texture = sprite ? sprite->texture().get() : nullptr;
     const Vector4 uv = sprite ? sprite->uvRect() : Vector4(0.f, 0.f, 1.f, 1.f);
     Vector2 min = r.min() + offset, max = r.max() + offset;
+    if (image.type() == ui::Image::Type::Sliced && sprite && texture && !sprite->border().IsZero()) {
+        DrawSliced(e, image, *sprite, world, min, max, color);
+        return;
+    }
     if (image.type() != ui::Image::Type::Filled) {
         e.Quad(texture, world, min, max, uv, color);
         return;
@@ -292,9 +352,41 @@ void UiRenderer::Impl::DrawImage(Emitter& e, const ui::Image& image, const Matri
     UiBatch& batch = e.Batch(texture);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         const Vector2 a = boundary(angles[i]), b = boundary(angles[i + 1]);
-        e.Vertex(batch, world, centre, uvCentre, color);
-        e.Vertex(batch, world, centre + a * half, uvCentre + a * uvHalf, color);
-        e.Vertex(batch, world, centre + b * half, uvCentre + b * uvHalf, color);
+        e.Triangle(batch, e.ToTarget(world, centre, uvCentre, color),
+                   e.ToTarget(world, centre + a * half, uvCentre + a * uvHalf, color),
+                   e.ToTarget(world, centre + b * half, uvCentre + b * uvHalf, color));
+    }
+}
+
+void UiRenderer::Impl::DrawSliced(Emitter& e, const ui::Image& image, const Sprite& sprite,
+                                  const Matrix4& world, Vector2 min, Vector2 max, Color color)
+{
+    const SpriteBorder& border = sprite.border();
+    const Texture& texture = *sprite.texture();
+    const Vector4 uv = sprite.uvRect();
+    const float scale = 1.f / image.pixelsPerUnitMultiplier();
+    // Canvas units of each side; when two opposite corners do not fit, both shrink by the same factor.
+    Vector2 low(border.left * scale, border.bottom * scale), high(border.right * scale, border.top * scale);
+    for (int a = 0; a < 2; ++a) {
+        const float room = max[a] - min[a], need = low[a] + high[a];
+        if (need > room && need > 0.f) {
+            const float f = std::max(room, 0.f) / need;
+            low[a] *= f;
+            high[a] *= f;
+        }
+    }
+    const float xs[4] = {min.x, min.x + low.x, max.x - high.x, max.x};
+    const float ys[4] = {min.y, min.y + low.y, max.y - high.y, max.y};
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    const float us[4] = {uv.x, uv.x + border.left / w, uv.z - border.right / w, uv.z};
+    const float vs[4] = {uv.y, uv.y + border.bottom / h, uv.w - border.top / h, uv.w};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1 && !image.fillCenter()) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            e.Quad(&texture, world, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]},
+                   {us[i], vs[j], us[i + 1], vs[j + 1]}, color);
+        }
     }
 }
 
@@ -377,32 +469,45 @@ void UiRenderer::Build(World& world, std::vector<UiBatch>& out, int targetWidth,
 {
     auto* events = world.FindSubsystem<ui::EventSystem>();
     if (!events) return;
-    Emitter e{out};
+    Emitter e(out);
     e.toTarget = glm::scale(Matrix4(1.f), Vector3(static_cast<float>(targetWidth) / Screen::width(),
                                                   static_cast<float>(targetHeight) / Screen::height(), 1.f));
     for (ui::Canvas* canvas : events->CanvasesInSortOrder()) {
-        for (ui::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
-            ui::RectTransform* rect = graphic->rectTransform();
-            if (!rect) continue;
-            const Matrix4 world = rect->uiLocalToWorld();
-            const Color color = graphic->finalColor();
-            const auto* image = dynamic_cast<const ui::Image*>(graphic);
-            const auto* text = dynamic_cast<const ui::Text*>(graphic);
-            if (!image && !text) continue;
-            auto draw = [&](Vector2 offset, Color c) {
-                if (image) impl_->DrawImage(e, *image, world, offset, c);
-                if (text) impl_->DrawText(e, *text, world, offset, c);
-            };
-            if (const auto* outline = graphic->GetComponent<ui::Outline>(); outline && outline->enabled()) {
-                const Vector2 d = outline->effectDistance();
-                const Color c = outline->finalColor();
-                for (Vector2 offset :
-                     {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)}) {
-                    draw(offset, c);
-                }
+        canvas->Walk([&](const ui::Canvas::Node& node) {
+            e.clips.clear();
+            for (const ui::Canvas::Node* mask = node.clip; mask;
+                 mask = mask->parent ? mask->parent->clip : nullptr) {
+                const ui::Rect m = mask->localRect;
+                ClipQuad quad;
+                const Vector2 corners[4] = {m.min(), {m.max().x, m.min().y}, m.max(), {m.min().x, m.max().y}};
+                for (int k = 0; k < 4; ++k)
+                    quad[k] = Vector2(e.toTarget * mask->world * Vector4(corners[k], 0.f, 1.f));
+                e.clips.push_back(quad);
             }
-            draw(Vector2(0.f), color);
-        }
+            for (auto& component : node.rect->gameObject().components()) {
+                auto* graphic = dynamic_cast<ui::Graphic*>(component.get());
+                if (!graphic || !graphic->enabled()) continue;
+                const auto* image = dynamic_cast<const ui::Image*>(graphic);
+                const auto* text = dynamic_cast<const ui::Text*>(graphic);
+                if (!image && !text) continue;
+                const Matrix4& world = node.world;
+                const Color color = graphic->finalColor();
+                auto draw = [&](Vector2 offset, Color c) {
+                    if (image) impl_->DrawImage(e, *image, world, offset, c);
+                    if (text) impl_->DrawText(e, *text, world, offset, c);
+                };
+                if (const auto* outline = graphic->GetComponent<ui::Outline>();
+                    outline && outline->enabled()) {
+                    const Vector2 d = outline->effectDistance();
+                    const Color c = outline->finalColor();
+                    for (Vector2 offset :
+                         {Vector2(d.x, d.y), Vector2(d.x, -d.y), Vector2(-d.x, d.y), Vector2(-d.x, -d.y)}) {
+                        draw(offset, c);
+                    }
+                }
+                draw(Vector2(0.f), color);
+            }
+        });
     }
 }
 

@@ -18,13 +18,14 @@ class World;
 // - Image: its sprite (looked up by name: sprites registered here, then engine::Sprite resources; a
 //   name found nowhere draws a plain rectangle) in drawRect(), tinted by finalColor(); Filled images
 //   draw fillAmount of the picture (horizontal, vertical, or a radial 360 sweep, exact at any amount);
-//   Sliced images draw as Simple.
+//   Sliced images of a sprite with a border draw as nine pieces (engine/ui/Image.h).
 // - Text: DejaVu Sans (Bold for bold styles) from the font folder (SetFontDirectory; by default the
 //   system's /usr/share/fonts/truetype/dejavu), fontSize in canvas
 //   units per em, word-wrapped to the rectangle, aligned as asked, bestFit honoured; characters the
 //   font lacks are skipped.
 // - Outline: the graphic drawn four times at (+-x, +-y) effectDistance in its colour, behind it.
-// Clipping masks are not applied.
+// Everything under a RectMask2D is cut to the mask's rectangle (and to every mask above it), turned
+// or scaled as the mask is: the triangles are clipped, so a half-hidden row shows exactly its inside.
 class UiRenderer {
 public:
     UiRenderer();

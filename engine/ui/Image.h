@@ -15,6 +15,10 @@ namespace engine::ui {
 // - Radial360: a sweep around the centre starting at fillOrigin 0 bottom, 1 right, 2 top, 3 left,
 //   clockwise unless fillClockwise is cleared.
 // fillOrigin is kept in range for the method (values out of range read as 0).
+// Sliced images draw a sprite that has a border (engine::Sprite::SetBorder) as nine pieces: the corners
+// at their size (border pixels / pixelsPerUnitMultiplier canvas units, shrunk together when the
+// rectangle is smaller than two of them), the edges stretched along their length, the centre stretched
+// both ways (left out when fillCenter is cleared). A sprite without a border draws as Simple.
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
@@ -32,6 +36,14 @@ public:
     void SetFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);
+    bool fillCenter() const { return fillCenter_; }
+    void SetFillCenter(bool fill) { fillCenter_ = fill; }
+    // Canvas units of a sliced border = border pixels / multiplier; default 1, values <= 0 read as 1.
+    float pixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
+    void SetPixelsPerUnitMultiplier(float multiplier)
+    {
+        pixelsPerUnitMultiplier_ = multiplier > 0.f ? multiplier : 1.f;
+    }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
 
@@ -50,6 +62,8 @@ private:
     bool fillClockwise_ = true;
     float fillAmount_ = 1.f;
     bool preserveAspect_ = false;
+    bool fillCenter_ = true;
+    float pixelsPerUnitMultiplier_ = 1.f;
 };
 
 }  // namespace engine::ui
