@@ -1,27 +1,21 @@
 // The level catalogue file: any bytes are either a playable list of levels or one error line naming
 // the file; never a crash, never an empty list accepted.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "fuzz/FuzzInputFile.h"
 #include "game/Scripts/Match/ListLevelDataTavrin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    namespace fs = std::filesystem;
-    static const fs::path file = [] {
+    static const bool quiet = [] {
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-        return fs::temp_directory_path() / ("tavrin-fuzz-levels-" + std::to_string(getpid()) + ".json");
+        return true;
     }();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    (void)quiet;
+    const auto file = WriteFuzzInput("tavrin-fuzz-levels", data, size);
     std::string error;
     auto levels = ListLevelDataTavrin::LoadFromJson(file, &error);
     if (!levels && error.find(file.string()) == std::string::npos) std::abort();

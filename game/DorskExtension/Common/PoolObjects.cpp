@@ -57,6 +57,7 @@ RecylableObject* PoolObjects::GetNewObject(const std::string& name)
         return nullptr;
     }
     instance->SetOriginalName(name);
+    ++createdCounts[name];
     return instance;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +44,9 @@ public:
 
     // Instances of that name that the next spawns can hand out.
     size_t WaitingCount(const std::string& name) const;
+    // Instances made so far per template name: as the pool makes one only when none waits, this is
+    // the most that were out at once. Growing from match to match means instances are not handed back.
+    const std::map<std::string, size_t>& CreatedCounts() const { return createdCounts; }
 
 private:
     RecylableObject* Spawn(const engine::PrefabRef& prefab, engine::Transform* parent, bool useParent,
@@ -50,6 +54,7 @@ private:
 
     std::unordered_map<std::string, engine::PrefabRef> prefabPool;
     std::unordered_map<std::string, std::deque<engine::Ref<RecylableObject>>> instantiatedObjects;
+    std::map<std::string, size_t> createdCounts;
 };
 
 template <class T>

@@ -58,6 +58,10 @@ TEST_F(PoolObjectsTest, RecycledInstancesComeBackFirstInFirstOut)
     EXPECT_EQ(pool.SpawnObject(coin, Vector3(0.f)), second);
     EXPECT_EQ(pool.WaitingCount("Coin"), 0u);
     EXPECT_EQ(static_cast<Coin*>(first)->spawns, 2);
+    // Reuse makes nothing new: two were ever out at once.
+    EXPECT_EQ(pool.CreatedCounts(), (std::map<std::string, size_t>{{"Coin", 2}}));
+    pool.SpawnObject(coin, Vector3(0.f));
+    EXPECT_EQ(pool.CreatedCounts().at("Coin"), 3u);
 }
 
 TEST_F(PoolObjectsTest, ParentFormsPlaceAtTheParentOrStayUnderThePool)
