@@ -156,13 +156,6 @@ void Playground::Populate(engine::GameObject& map)
     }
     // Characters live under the main scene, so unloading the map does not take them.
     engine::GameObject& cast = gameObject().world().CreateGameObject("PlaygroundCast");
-    // Land around the map, so the camera never looks past the floor's edge into the sky.
-    engine::GameObject& ground = gameObject().world().CreateGameObject("Surroundings", &cast.transform());
-    ground.transform().SetPosition({0.f, -0.02f, 0.f});
-    ground.AddComponent<engine::MeshFilter>(engine::MeshFactory::Plane({400.f, 400.f}));
-    auto grass = engine::Material::Create("Lit", "Surroundings");
-    grass->SetColor({0.36f, 0.58f, 0.33f, 1.f});
-    ground.AddComponent<engine::MeshRenderer>(grass);
     engine::GameObject& characters = gameObject().world().CreateGameObject("Characters", &cast.transform());
     GameCharactersControllerTavrin& roster = BotTemplates::AddRoster(characters);
     roster.OnTeamWin.Add(this, &Playground::OnTeamWin);
@@ -182,11 +175,14 @@ void Playground::Populate(engine::GameObject& map)
         engine::GameObject& anchor = gameObject().world().CreateGameObject("CameraAnchor");
         anchor.transform().SetPosition(player.transform().position());
         cameraAnchor_ = &anchor;
+        // From behind and above, tilted so that the way ahead fills the screen, not the ground below.
+        engine::GameObject& ahead = gameObject().world().CreateGameObject("LookAhead", &anchor.transform());
+        ahead.transform().SetLocalPosition({0.f, 0.6f, 2.5f});
         engine::GameObject& follow = gameObject().world().CreateGameObject("FollowCamera");
         auto& camera = follow.AddComponent<engine::VirtualCamera>();
         camera.SetFollow(&anchor.transform());
-        camera.SetLookAt(&anchor.transform());
-        camera.SetFollowOffset({0.f, 13.f, -5.f});
+        camera.SetLookAt(&ahead.transform());
+        camera.SetFollowOffset({0.f, 7.5f, -6.5f});
         camera.SetPriority(20);
     }
 }

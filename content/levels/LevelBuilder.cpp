@@ -5,16 +5,19 @@
 #include <tuple>
 
 #include "content/levels/LevelNavMeshCheck.h"
+#include "content/levels/LevelPalette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/Scripts/Match/LayerConstantsTavrin.h"
 #include "game/Scripts/Match/MapTavrin.h"
 #include "game/Scripts/Match/TagNamesTavrin.h"
@@ -28,6 +31,40 @@ using engine::Vector3;
 
 // The floor is a slab one unit thick whose top is at y = 0.
 constexpr float kFloorThickness = 1.f;
+
+// How a block is drawn: its colour, and the surface the shader draws on it.
+struct Look {
+    engine::Color color{1.f};
+    SurfacePattern pattern = SurfacePattern::None;
+    float scale = 1.f;
+    engine::Color second{0.f};
+    float edge = 0.f;  // metres of edge shading, 0 for none
+    bool castsShadow = true;
+
+    auto Key() const
+    {
+        return std::make_tuple(color.r, color.g, color.b, color.a, static_cast<int>(pattern), scale, second.r,
+                               second.g, second.b, second.a, edge, castsShadow);
+    }
+};
+
+// The block kinds of a level in its theme: walls named plain "wall" take the theme's wall.
+Look FloorLook(const LevelTheme& theme, engine::Color color)
+{
+    return {color, theme.floorPattern, theme.floorScale, theme.floorSecond, 0.f, false};
+}
+
+Look WallLook(const LevelTheme& theme, engine::Color color)
+{
+    const bool plain = LevelPalette::NameOf(color) == std::optional<std::string_view>("wall");
+    Look look{plain ? theme.wall : color, theme.wallPattern, 1.f, theme.wallSecond, 0.05f, true};
+    return look;
+}
+
+Look BlockLook(engine::Color color)
+{
+    return {color, SurfacePattern::None, 1.f, engine::Color(0.f), 0.06f, true};
+}
 
 class Writer {
 public:
@@ -45,33 +82,57 @@ public:
         return point;
     }
 
-    GameObject& Block(const std::string& name, GameObject& parent, const LevelMap::Box& box)
+    GameObject& Block(const std::string& name, GameObject& parent, const LevelMap::Box& box, const Look& look)
     {
         GameObject& block = Point(name, parent, box.position, box.rotation);
         block.transform().SetLocalScale(box.size);
         block.AddComponent<engine::BoxCollider>();
         block.AddComponent<engine::MeshFilter>(cube_);
-        block.AddComponent<engine::MeshRenderer>(MaterialOf(box.color));
+        block.AddComponent<engine::MeshRenderer>(MaterialOf(look));
         return block;
     }
 
-private:
-    // One material per colour, shared by the boxes of this copy of the level.
-    engine::MaterialRef MaterialOf(engine::Color color)
+    // One material per look, shared by the blocks of this copy of the level.
+    engine::MaterialRef MaterialOf(const Look& look)
     {
-        const auto key = std::make_tuple(color.r, color.g, color.b, color.a);
-        auto& material = materials_[key];
+        auto& material = materials_[look.Key()];
         if (!material) {
             material = engine::Material::Create(engine::Material::kLitShader, "Level");
-            material->SetColor(color);
+            material->SetColor(look.color);
+            if (look.pattern != SurfacePattern::None) {
+                material->SetInt("_Pattern", static_cast<int>(look.pattern));
+                material->SetFloat("_PatternScale", look.scale);
+                material->SetColor("_PatternColor", look.second);
+            }
+            if (look.edge > 0.f) material->SetFloat("_Edge", look.edge);
+            if (!look.castsShadow) material->SetInt("_CastShadows", 0);
         }
         return material;
     }
 
+private:
     engine::World& world_;
     std::shared_ptr<engine::Mesh> cube_ = engine::MeshFactory::Cube();
-    std::map<std::tuple<float, float, float, float>, engine::MaterialRef> materials_;
+    std::map<decltype(Look{}.Key()), engine::MaterialRef> materials_;
 };
+
+// The theme's sun, sky and distance fade for the frames that show this level.
+void ApplyLight(engine::World& world, const LevelTheme& theme)
+{
+    engine::LightSettings& light = world.Subsystem<engine::RenderSystem>().light();
+    light.direction = engine::Normalize(theme.sunDirection);
+    light.color = theme.sun;
+    light.ambient = theme.skyAmbient;
+    light.groundAmbient = theme.groundAmbient;
+    light.fogColor = theme.sky;
+    light.fogStart = 30.f;
+    light.fogEnd = 75.f;
+    // Far enough for the overview camera; a play camera's view meets the floor well before it.
+    light.shadowDistance = 90.f;
+    light.shadowFloor = 0.f;
+    light.shadowCeiling = 3.f;
+    if (engine::Camera* camera = engine::Camera::main()) camera->SetBackgroundColor(theme.sky);
+}
 
 std::vector<engine::Transform*> AddPoints(Writer& build, GameObject& group,
                                           const std::vector<Vector3>& points)
@@ -90,25 +151,39 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     GameObject& root = world.CreateGameObject(rootName);
     Writer build(world);
 
+    const LevelTheme& theme = LevelPalette::Theme(LevelPalette::NameOf(map.floorColor).value_or("floor"));
+    ApplyLight(world, theme);
+
     LevelMap::Box floor;
     floor.position = {0.f, -kFloorThickness / 2.f, 0.f};
     floor.size = {map.size.x, kFloorThickness, map.size.y};
     floor.color = map.floorColor;
-    build.Block("Floor", root, floor);
+    build.Block("Floor", root, floor, FloorLook(theme, map.floorColor));
+    // Land around the map, so that a tilted camera never looks past the floor's edge into the sky.
+    GameObject& surroundings = build.Object("Surroundings", root);
+    surroundings.transform().SetPosition({0.f, -0.02f, 0.f});
+    surroundings.AddComponent<engine::MeshFilter>(engine::MeshFactory::Plane({400.f, 400.f}));
+    auto land = build.MaterialOf({theme.surroundings, SurfacePattern::Lawn, 3.f,
+                                  engine::Color(Vector3(theme.surroundings) * 1.08f, 1.f), 0.f, false});
+    // Last of the opaque content: most of it lies under the floor, and what is hidden is not shaded.
+    land->SetRenderQueue(2450);
+    surroundings.AddComponent<engine::MeshRenderer>(land);
 
     const auto addBlocks = [&](const char* groupName, const std::vector<LevelMap::Box>& boxes, int layer,
-                               bool wall) {
+                               bool wall, auto lookOf) {
         GameObject& group = build.Object(groupName, root);
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            GameObject& block = build.Block(std::to_string(i), group, boxes[i]);
+            const Look look = lookOf(boxes[i].color);
+            GameObject& block = build.Block(std::to_string(i), group, boxes[i], look);
             block.SetLayer(layer);
             if (wall) block.SetTag(std::string(TagNamesTavrin::Wall));
         }
     };
-    addBlocks("Walls", map.walls, LayerConstantsTavrin::OBSTACLE_LAYER, true);
-    addBlocks("Obstacles", map.obstacles, LayerConstantsTavrin::OBSTACLE_LAYER, true);
-    addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true);
-    addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false);
+    const auto wallLook = [&](engine::Color color) { return WallLook(theme, color); };
+    addBlocks("Walls", map.walls, LayerConstantsTavrin::OBSTACLE_LAYER, true, wallLook);
+    addBlocks("Obstacles", map.obstacles, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook);
+    addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook);
+    addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false, BlockLook);
 
     auto& arena = root.AddComponent<MapTavrin>();
     if (engine::Transform* boxes = root.transform().Find("Boxes"))

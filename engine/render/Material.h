@@ -38,6 +38,16 @@ enum class BlendFactor : int {
 //   "_Cutoff" (default 0.5) with keyword "_ALPHATEST_ON" discards fragments whose alpha is below it;
 //   "_ALPHAPREMULTIPLY_ON" multiplies the lit colour by alpha (premultiplied see-through);
 //   "_ALPHABLEND_ON" is accepted and kept (the blend factors decide how the colour mixes).
+// Optional looks of the lit shader (all off unless set):
+//   "_Rim" (strength, > 0 turns it on) and "_RimColor": a fresnel rim, a softer wrapped sun and a
+//     small highlight, for characters standing out from floors;
+//   "_Pattern" (1 tiles, 2 planks, 3 lawn stripes, 4 painted wall, 5 bricks, 6 slabs), drawn in world
+//     metres with "_PatternScale" (metres per tile, plank, stripe or brick course) and "_PatternColor"
+//     (the second colour; its alpha says how much alternate cells take of it);
+//   "_Edge" (metres): darker edges and lighter top rims on a box mesh of unit size (a scaled cube);
+//   "_Wave" (metres), "_WaveTop", "_WaveDepth": vertices below mesh height _WaveTop sway around the
+//     mesh's vertical axis, fully at _WaveDepth below it (a ghost's hem);
+//   "_CastShadows" 0: drawn, but casts no shadow (floors, the ground).
 // "Unlit" reads the same properties without lighting.
 // renderQueue -1 means the shader's own (2000 for both); transparent content uses 3000. Queues of
 // 2500 and above are drawn after the others, farthest first.

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/core/Log.h"
@@ -51,6 +52,21 @@ void Mesh::AssignGeometry(std::span<const Vector3> positions, std::span<const Ve
     uvs_.assign(uvs.begin(), uvs.end());
     indices_.assign(indices.begin(), indices.end());
     normals_.clear();
+    colors_.clear();
+    bones_.clear();
+    Touch();
+}
+
+void Mesh::SetColors(std::vector<Color> colors)
+{
+    colors_ = std::move(colors);
+    Touch();
+}
+
+void Mesh::SetBones(std::vector<uint8_t> bones)
+{
+    for (uint8_t& bone : bones) bone = std::min<uint8_t>(bone, kMaxBones - 1);
+    bones_ = std::move(bones);
     Touch();
 }
 
@@ -93,16 +109,33 @@ void Mesh::RecalculateNormals()
 
 void Mesh::Append(const Mesh& other, const Matrix4& transform)
 {
+    const bool colored = !colors_.empty() || !other.colors_.empty();
+    const bool boned = !bones_.empty() || !other.bones_.empty();
+    const size_t first = positions_.size();
+    Append(other, transform, Color(1.f), 0);
+    if (!colored) colors_.clear();
+    if (!boned) bones_.clear();
+    if (boned)
+        for (size_t i = 0; i < other.bones_.size(); ++i) bones_[first + i] = other.bones_[i];
+}
+
+void Mesh::Append(const Mesh& other, const Matrix4& transform, Color tint, int bone)
+{
     const uint32_t base = static_cast<uint32_t>(positions_.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     // Keep the parallel arrays parallel even when one side lacks normals or uvs.
     normals_.resize(positions_.size(), Vector3(0.f, 1.f, 0.f));
     uvs_.resize(positions_.size(), Vector2(0.f));
+    colors_.resize(positions_.size(), Color(1.f));
+    bones_.resize(positions_.size(), 0);
+    const auto boneNumber = static_cast<uint8_t>(std::clamp(bone, 0, kMaxBones - 1));
     for (size_t i = 0; i < other.positions_.size(); ++i) {
         positions_.push_back(Vector3(transform * Vector4(other.positions_[i], 1.f)));
         const Vector3 n = i < other.normals_.size() ? other.normals_[i] : Vector3(0.f, 1.f, 0.f);
         normals_.push_back(glm::normalize(normalMatrix * n));
         uvs_.push_back(i < other.uvs_.size() ? other.uvs_[i] : Vector2(0.f));
+        colors_.push_back((i < other.colors_.size() ? other.colors_[i] : Color(1.f)) * tint);
+        bones_.push_back(boneNumber);
     }
     for (uint32_t index : other.indices_) indices_.push_back(base + index);
     Touch();

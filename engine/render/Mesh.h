@@ -9,9 +9,12 @@
 
 namespace engine {
 
-// Triangle geometry built in code. Positions, normals and uvs are parallel arrays (normals and uvs
-// may be empty: normals then read as +Y and uvs as 0); indices are triangles, three per face,
-// counter-clockwise seen from the front. Backends upload a mesh again whenever version() changes.
+// Triangle geometry built in code. Positions, normals, uvs, colours and bones are parallel arrays
+// (all but positions may be empty: normals then read as +Y, uvs as 0, colours as white and bones as
+// 0); indices are triangles, three per face, counter-clockwise seen from the front. Colours multiply
+// the material's albedo. A vertex's bone picks which of a renderer's bone matrices moves it (rigid
+// parts of one model, posed without splitting the mesh). Backends upload a mesh again whenever
+// version() changes.
 class Mesh {
 public:
     Mesh() = default;
@@ -23,6 +26,8 @@ public:
     const std::vector<Vector3>& positions() const { return positions_; }
     const std::vector<Vector3>& normals() const { return normals_; }
     const std::vector<Vector2>& uvs() const { return uvs_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    const std::vector<uint8_t>& bones() const { return bones_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     size_t vertexCount() const { return positions_.size(); }
     size_t triangleCount() const { return indices_.size() / 3; }
@@ -30,6 +35,9 @@ public:
     void SetPositions(std::vector<Vector3> positions);
     void SetNormals(std::vector<Vector3> normals);
     void SetUVs(std::vector<Vector2> uvs);
+    void SetColors(std::vector<Color> colors);
+    // Bone numbers below kMaxBones; larger ones are clamped to the last bone.
+    void SetBones(std::vector<uint8_t> bones);
     // Indices past the vertex count or a count not divisible by 3 are refused with an error.
     void SetIndices(std::vector<uint32_t> indices);
     // Replaces positions, uvs and indices by copies of the given ones and clears the normals, reusing
@@ -41,6 +49,10 @@ public:
     void RecalculateNormals();
     // Appends another mesh's geometry transformed by a matrix (normals by its inverse transpose).
     void Append(const Mesh& other, const Matrix4& transform = Matrix4(1.f));
+    // The same, with every appended vertex's colour multiplied by `tint` and moved by `bone`.
+    void Append(const Mesh& other, const Matrix4& transform, Color tint, int bone);
+
+    static constexpr int kMaxBones = 16;
 
     // Axis-aligned bounds of the positions in mesh space; zero size when empty.
     Vector3 boundsMin() const { return boundsMin_; }
@@ -54,6 +66,8 @@ private:
     std::vector<Vector3> positions_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uvs_;
+    std::vector<Color> colors_;
+    std::vector<uint8_t> bones_;
     std::vector<uint32_t> indices_;
     Vector3 boundsMin_{0.f};
     Vector3 boundsMax_{0.f};

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshFilter.h"
 
@@ -17,6 +19,8 @@ void MeshRenderer::CollectDraws(std::vector<DrawItem>& out) const
         item.material = material.get();
         item.model = model;
         item.rendererId = GetInstanceID();
+        item.bones = bones().empty() ? nullptr : bones().data();
+        item.boneCount = static_cast<int>(std::min<size_t>(bones().size(), Mesh::kMaxBones));
         out.push_back(item);
     }
 }

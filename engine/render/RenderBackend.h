@@ -22,6 +22,10 @@ struct DrawItem {
     int queue = 2000;      // the material's resolved render queue
     float distance = 0.f;  // from the camera, for sorting see-through content
     int rendererId = 0;    // instance id of the renderer that asked for it
+    // The renderer's pose: the matrix of bone b moves the vertices of bone b (in mesh space, before
+    // `model`). Null or 0 bones: the mesh as built. Valid until the frame ends.
+    const Matrix4* bones = nullptr;
+    int boneCount = 0;
 };
 
 // What a camera sees this frame, prepared by the RenderSystem: the items of the main pass in drawing
@@ -32,14 +36,29 @@ struct CameraView {
     Vector3 position{0.f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color background{0.f, 0.f, 0.f, 1.f};
+    float time = 0.f;  // seconds of game time, for materials that move by themselves (a waving hem)
     std::vector<DrawItem> items;
     std::vector<DrawItem> overlayItems;
 };
 
+// The sun, the sky and the air of a frame. Ambient light blends from `groundAmbient` (surfaces facing
+// down) to `ambient` (facing up, the sky's share). The sun casts shadows onto what lies within
+// shadowDistance metres of the camera, between heights shadowFloor and shadowCeiling (the shadow map
+// is fitted to that slice of the view, so its texels stay small). Beyond fogStart metres from the
+// camera colours fade towards fogColor, fully at fogEnd (fogEnd <= fogStart: no fog).
 struct LightSettings {
     Vector3 direction = glm::normalize(Vector3(-0.4f, -1.f, 0.6f));  // the way the light travels
     Color color{1.f, 0.97f, 0.92f, 1.f};
     Color ambient{0.42f, 0.45f, 0.5f, 1.f};
+    Color groundAmbient{0.30f, 0.28f, 0.27f, 1.f};
+    bool shadows = true;
+    float shadowStrength = 0.7f;  // 0: shadows not drawn, 1: no sunlight at all in shadow
+    float shadowDistance = 45.f;
+    float shadowFloor = 0.f;
+    float shadowCeiling = 3.f;
+    Color fogColor{0.75f, 0.85f, 0.95f, 1.f};
+    float fogStart = 0.f;
+    float fogEnd = 0.f;
 };
 
 // A textured, coloured triangle list in target pixels (origin bottom-left), drawn over the 3D world in

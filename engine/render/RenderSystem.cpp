@@ -74,6 +74,25 @@ void RenderSystem::RemoveUiDrawer(int id)
         uiDrawers_.end());
 }
 
+int RenderSystem::AddPreDrawHook(std::function<void()> hook)
+{
+    const int id = nextPreDrawHookId_++;
+    // Growing the list under a running hook would move that hook; new ones join after the walk.
+    (runningHooks_ ? addedHooks_ : preDrawHooks_).emplace_back(id, std::move(hook));
+    return id;
+}
+
+void RenderSystem::RemovePreDrawHook(int id)
+{
+    for (auto* list : {&preDrawHooks_, &addedHooks_})
+        for (auto& [hookId, hook] : *list)
+            if (hookId == id) hookId = 0;  // dropped after the walk in progress, if any
+    if (!runningHooks_)
+        preDrawHooks_.erase(std::remove_if(preDrawHooks_.begin(), preDrawHooks_.end(),
+                                           [](const auto& h) { return h.first == 0; }),
+                            preDrawHooks_.end());
+}
+
 void RenderSystem::Register(Renderer& renderer)
 {
     AddOnce(renderers_, &renderer);
@@ -119,6 +138,7 @@ void RenderSystem::BuildView(const Camera& camera, float aspect, CameraView& vie
     view.position = camera.transform().position();
     view.clearFlags = camera.clearFlags();
     view.background = camera.backgroundColor();
+    view.time = static_cast<float>(world_.time().time);
     record.cameraId = camera.GetInstanceID();
 
     for (const Renderer* renderer : renderers_) {
@@ -147,6 +167,17 @@ void RenderSystem::Render()
         backend_->Resize(Screen::width(), Screen::height());
     }
     if (!backend_->BeginFrame()) return;
+    // Hooks may come and go while they run: removed ones are skipped and dropped afterwards, added
+    // ones wait for the next frame. Walking by index keeps the frame free of copies.
+    runningHooks_ = true;
+    for (size_t i = 0, n = preDrawHooks_.size(); i < n; ++i) {
+        if (preDrawHooks_[i].first != 0) preDrawHooks_[i].second();
+    }
+    runningHooks_ = false;
+    RemovePreDrawHook(0);
+    for (auto& added : addedHooks_)
+        if (added.first != 0) preDrawHooks_.push_back(std::move(added));
+    addedHooks_.clear();
 
     std::vector<Camera*> ordered = cameras_;
     std::stable_sort(ordered.begin(), ordered.end(),

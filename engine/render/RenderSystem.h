@@ -50,6 +50,11 @@ public:
 
     LightSettings& light() { return light_; }
 
+    // Called at the start of every frame that is drawn (after the backend accepted it, before any
+    // camera is prepared): posing models only when they are seen costs headless runs nothing.
+    int AddPreDrawHook(std::function<void()> hook);
+    void RemovePreDrawHook(int id);
+
     // Interface drawers add triangle batches after the 3D cameras, in the order they were added.
     using UiDrawer = std::function<void(std::vector<UiBatch>& out, int width, int height)>;
     int AddUiDrawer(UiDrawer drawer);
@@ -84,6 +89,10 @@ private:
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<std::pair<int, UiDrawer>> uiDrawers_;
     int nextUiDrawerId_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> preDrawHooks_;
+    std::vector<std::pair<int, std::function<void()>>> addedHooks_;
+    int nextPreDrawHookId_ = 1;
+    bool runningHooks_ = false;
     uint64_t activationSerial_ = 0;
     bool followScreen_ = false;
     UiRenderer ui_;

@@ -38,6 +38,11 @@ public:
     // The draws this renderer asks for, in world space (queue and distance are filled by the caller).
     virtual void CollectDraws(std::vector<DrawItem>& out) const = 0;
 
+    // Bone matrices posing the mesh's parts (see Mesh::bones); empty draws the mesh as built. At most
+    // Mesh::kMaxBones are used. Whoever poses a model writes them in place before the frame is drawn.
+    std::vector<Matrix4>& bones() { return bones_; }
+    const std::vector<Matrix4>& bones() const { return bones_; }
+
 protected:
     Renderer() = default;
 
@@ -46,6 +51,7 @@ private:
 
     std::vector<MaterialRef> materials_;
     std::vector<bool> instanced_;
+    std::vector<Matrix4> bones_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -12,77 +13,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/EglContext.h"
+#include "engine/render/gl/GlShaders.h"
 
 namespace engine {
 
 namespace {
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uBaseMap;
-uniform vec4 uBaseColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uLit;
-uniform int uOpaque;
-uniform int uAlphaTest;
-uniform float uCutoff;
-uniform int uPremultiply;
-out vec4 fragColor;
-void main() {
-    vec4 albedo = texture(uBaseMap, vUv) * uBaseColor;
-    if (uAlphaTest != 0 && albedo.a < uCutoff) discard;
-    vec3 rgb = albedo.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        rgb *= uAmbient + uLightColor * diffuse;
-    }
-    float alpha = uOpaque != 0 ? 1.0 : albedo.a;
-    if (uPremultiply != 0) rgb *= alpha;
-    fragColor = vec4(rgb, alpha);
-}
-)";
-
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uTargetSize;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
-)";
 
 GLenum ToGlBlend(int factor)
 {
@@ -102,10 +37,16 @@ GLenum ToGlBlend(int factor)
     return GL_ONE;
 }
 
-GLuint Compile(GLenum type, const char* source, const char* label)
+// `prefix`, when given, goes before `source` (the version line and shared parts or defines).
+GLuint Compile(GLenum type, const char* source, const char* label, const char* prefix = nullptr)
 {
     GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {prefix, source};
+    if (prefix) {
+        glShaderSource(shader, 2, sources, nullptr);
+    } else {
+        glShaderSource(shader, 1, &source, nullptr);
+    }
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -119,10 +60,11 @@ GLuint Compile(GLenum type, const char* source, const char* label)
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* label)
+GLuint Link(const char* vertex, const char* fragment, const char* label, const char* vertexPrefix = nullptr,
+            const char* fragmentPrefix = nullptr)
 {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, label);
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label, vertexPrefix);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, label, fragmentPrefix);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -161,6 +103,130 @@ struct GpuTexture {
 
 // Cached resources not used for this many frames are freed (their owners are likely gone).
 constexpr int64_t kEvictAfterFrames = 600;
+// Square shadow map texels; the map covers only the part of the level in view, so this is enough
+// for crisp character shadows at phone size.
+constexpr int kShadowMapSize = 1024;
+constexpr int kFirstSeeThroughQueue = 2500;
+
+// Uniform locations of the lit and shadow programs (the shadow one uses the motion subset).
+struct LitUniforms {
+    GLint model = -1, normalMatrix = -1, bones = -1, boneCount = -1, wave = -1;
+    GLint viewProjection = -1, shadowMatrix = -1, shadowNormalBias = -1;
+    GLint baseMap = -1, shadowMap = -1, baseColor = -1, lightDirection = -1, lightColor = -1, sky = -1,
+          ground = -1, cameraPosition = -1, fogColor = -1, fog = -1, shadows = -1, shadowStrength = -1,
+          shadowTexel = -1, groundHeight = -1, lit = -1, opaque = -1, alphaTest = -1, cutoff = -1,
+          premultiply = -1, rim = -1, pattern = -1, patternColor = -1, patternScale = -1, edge = -1;
+    GLint lightViewProjection = -1;
+
+    void Find(GLuint program)
+    {
+        auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
+        model = u("uModel");
+        normalMatrix = u("uNormalMatrix");
+        bones = u("uBones");
+        boneCount = u("uBoneCount");
+        wave = u("uWave");
+        viewProjection = u("uViewProjection");
+        shadowMatrix = u("uShadowMatrix");
+        shadowNormalBias = u("uShadowNormalBias");
+        baseMap = u("uBaseMap");
+        shadowMap = u("uShadowMap");
+        baseColor = u("uBaseColor");
+        lightDirection = u("uLightDirection");
+        lightColor = u("uLightColor");
+        sky = u("uSky");
+        ground = u("uGround");
+        cameraPosition = u("uCameraPosition");
+        fogColor = u("uFogColor");
+        fog = u("uFog");
+        shadows = u("uShadows");
+        shadowStrength = u("uShadowStrength");
+        shadowTexel = u("uShadowTexel");
+        groundHeight = u("uGroundHeight");
+        lit = u("uLit");
+        opaque = u("uOpaque");
+        alphaTest = u("uAlphaTest");
+        cutoff = u("uCutoff");
+        premultiply = u("uPremultiply");
+        rim = u("uRim");
+        pattern = u("uPattern");
+        patternColor = u("uPatternColor");
+        patternScale = u("uPatternScale");
+        edge = u("uEdge");
+        lightViewProjection = u("uLightViewProjection");
+    }
+};
+
+bool CastsShadow(const DrawItem& item)
+{
+    const Material& m = *item.material;
+    return item.queue < kFirstSeeThroughQueue && m.GetInt("_ZWrite") != 0 && m.GetFloat("_Surface") < 0.5f &&
+           m.shaderName() != Material::kUnlitShader &&
+           (!m.HasProperty("_CastShadows") || m.GetInt("_CastShadows") != 0);
+}
+
+// The light's view and projection, fitted around the part of the slab [floor, ceiling] that the
+// camera sees within `distance`: rays through the edges of the view are clipped to the slab, and
+// the box of what remains (seen from the light) is what the shadow map covers. False when the
+// camera sees none of the slab.
+bool FitShadow(const CameraView& view, const LightSettings& light, Matrix4& lightViewProjection)
+{
+    const Matrix4 inverse = glm::inverse(view.projection * view.view);
+    const Vector3 direction = glm::normalize(light.direction);
+    const Vector3 up = std::abs(direction.y) > 0.99f ? Vector3(0.f, 0.f, 1.f) : Vector3(0.f, 1.f, 0.f);
+    const Matrix4 lightView = glm::lookAt(Vector3(0.f), direction, up);
+    Vector3 lo(1e30f), hi(-1e30f);
+    int points = 0;
+    auto add = [&](Vector3 world) {
+        const Vector3 p = Vector3(lightView * Vector4(world, 1.f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        ++points;
+    };
+    constexpr int kSteps = 4;  // rays per edge of the view
+    for (int edge = 0; edge < 4; ++edge) {
+        for (int i = 0; i < kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps * 2.f - 1.f;
+            const Vector2 ndc = edge == 0   ? Vector2(t, -1.f)
+                                : edge == 1 ? Vector2(1.f, t)
+                                : edge == 2 ? Vector2(-t, 1.f)
+                                            : Vector2(-1.f, -t);
+            const Vector4 n = inverse * Vector4(ndc, -1.f, 1.f);
+            const Vector4 f = inverse * Vector4(ndc, 1.f, 1.f);
+            const Vector3 a = Vector3(n) / n.w, b = Vector3(f) / f.w;
+            const Vector3 ray = b - a;
+            const float length = glm::length(ray);
+            if (length < 1e-6f) continue;
+            const Vector3 d = ray / length;
+            float tin = 0.f;
+            float tout = std::min(length, light.shadowDistance);
+            if (std::abs(d.y) > 1e-6f) {
+                const float t1 = (light.shadowFloor - a.y) / d.y, t2 = (light.shadowCeiling - a.y) / d.y;
+                tin = std::max(tin, std::min(t1, t2));
+                tout = std::min(tout, std::max(t1, t2));
+            } else if (a.y < light.shadowFloor || a.y > light.shadowCeiling) {
+                continue;
+            }
+            if (tin > tout) continue;
+            add(a + d * tin);
+            add(a + d * tout);
+        }
+    }
+    if (points == 0) return false;
+    // Room for what stands at the edge of the view (a character's height, a shelf), then texel
+    // steps, so that the shadows do not crawl as the camera moves.
+    constexpr float kMargin = 1.5f;
+    lo -= Vector3(kMargin);
+    hi += Vector3(kMargin);
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
+    const float size = texel * kShadowMapSize;
+    lo.x = std::floor(lo.x / texel) * texel;
+    lo.y = std::floor(lo.y / texel) * texel;
+    // Casters behind the box's near side still land in it: the pass clamps depth.
+    const Matrix4 projection = glm::ortho(lo.x, lo.x + size, lo.y, lo.y + size, -hi.z - 60.f, -lo.z + 60.f);
+    lightViewProjection = projection * lightView;
+    return true;
+}
 
 }  // namespace
 
@@ -169,20 +235,43 @@ struct GlBackend::Impl {
     std::function<bool()> makeCurrent;
     bool presentToWindow = false;
     int width = 1, height = 1;
+    // The 3D picture goes into `scene` (a texture), the anti-aliasing pass resolves it into `fbo`
+    // (what is read back and shown), and the interface is drawn over it there. Multisampling would
+    // be the simpler choice, but on a software rasteriser four samples cost more than this pass.
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int fboWidth = 0, fboHeight = 0;
-    GLuint litProgram = 0, uiProgram = 0;
-    GLuint uiVao = 0, uiVbo = 0;
+    GLuint shadowFbo = 0, shadowMap = 0;
+    GLuint shadowProgram = 0, resolveProgram = 0, uiProgram = 0;
+    GLuint uiVao = 0, uiVbo = 0, emptyVao = 0;
     GLuint white = 0;
     int64_t frame = 0;
     bool frameOpen = false;
+    bool resolved = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
+    std::vector<float> scratch;
+    std::vector<uint32_t> order;
 
-    struct {
-        GLint model, viewProjection, normalMatrix, baseMap, baseColor, lightDirection, lightColor, ambient,
-            lit, opaque, alphaTest, cutoff, premultiply;
-    } lit{};
+    // Lit programs by variant key, compiled on first use; what every draw of a camera shares is
+    // set on a program the first time that camera uses it.
+    struct LitProgram {
+        GLuint id = 0;
+        LitUniforms u;
+        int64_t cameraSerial = -1;
+    };
+    std::unordered_map<uint32_t, LitProgram> litPrograms;
+    struct CameraUniforms {
+        Vector3 lightDirection{0.f}, lightColor{0.f}, sky{0.f}, ground{0.f}, cameraPosition{0.f},
+            fogColor{0.f};
+        Vector2 fog{0.f};
+        float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f;
+        Matrix4 shadowMatrix{1.f}, viewProjection{1.f};
+        bool shadows = false, fog_ = false;
+    } camera;
+    int64_t cameraSerial = 0;
+    LitUniforms shadow;
+    GLint resolveFrame = -1, resolveTexel = -1;
     GLint uiTargetSize = -1, uiTexture = -1;
 
     bool MakeCurrent()
@@ -195,28 +284,25 @@ struct GlBackend::Impl {
     void EnsureFramebuffer();
     const GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(const Texture* texture);
-    void DrawItems(const std::vector<DrawItem>& items, const Matrix4& viewProjection);
+    void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
+    void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
+    void DrawItems(const std::vector<DrawItem>& items, float time);
+    LitProgram* UseLit(const Material& m);
+    void Resolve();
     void Evict();
 };
 
 bool GlBackend::Impl::Init()
 {
-    litProgram = Link(kLitVertex, kLitFragment, "lit");
-    uiProgram = Link(kUiVertex, kUiFragment, "ui");
-    if (!litProgram || !uiProgram) return false;
-    lit.model = glGetUniformLocation(litProgram, "uModel");
-    lit.viewProjection = glGetUniformLocation(litProgram, "uViewProjection");
-    lit.normalMatrix = glGetUniformLocation(litProgram, "uNormalMatrix");
-    lit.baseMap = glGetUniformLocation(litProgram, "uBaseMap");
-    lit.baseColor = glGetUniformLocation(litProgram, "uBaseColor");
-    lit.lightDirection = glGetUniformLocation(litProgram, "uLightDirection");
-    lit.lightColor = glGetUniformLocation(litProgram, "uLightColor");
-    lit.ambient = glGetUniformLocation(litProgram, "uAmbient");
-    lit.lit = glGetUniformLocation(litProgram, "uLit");
-    lit.opaque = glGetUniformLocation(litProgram, "uOpaque");
-    lit.alphaTest = glGetUniformLocation(litProgram, "uAlphaTest");
-    lit.cutoff = glGetUniformLocation(litProgram, "uCutoff");
-    lit.premultiply = glGetUniformLocation(litProgram, "uPremultiply");
+    shadowProgram = Link(gl::kShadowVertex, gl::kShadowFragment, "shadow", gl::kMotion);
+    uiProgram = Link(gl::kUiVertex, gl::kUiFragment, "ui");
+    resolveProgram = Link(gl::kResolveVertex, gl::kResolveFragment, "fxaa");
+    if (!shadowProgram || !resolveProgram || !uiProgram) return false;
+    resolveFrame = glGetUniformLocation(resolveProgram, "uFrame");
+    resolveTexel = glGetUniformLocation(resolveProgram, "uTexel");
+    // The plainest lit variant up front: a broken shader shows at creation, not mid-game.
+    if (!UseLit(Material())) return false;
+    shadow.Find(shadowProgram);
     uiTargetSize = glGetUniformLocation(uiProgram, "uTargetSize");
     uiTexture = glGetUniformLocation(uiProgram, "uTexture");
 
@@ -227,6 +313,27 @@ bool GlBackend::Impl::Init()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // The shadow map compares in the sampler, with bilinear filtering of the results.
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) Log::Error("GL shadow map target is incomplete");
+
+    glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
@@ -241,7 +348,7 @@ bool GlBackend::Impl::Init()
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR;
+    return shadowOk && glGetError() == GL_NO_ERROR;
 }
 
 void GlBackend::Impl::Release()
@@ -255,14 +362,20 @@ void GlBackend::Impl::Release()
     meshes.clear();
     for (auto& [texture, gpu] : textures) glDeleteTextures(1, &gpu.id);
     textures.clear();
-    if (white) glDeleteTextures(1, &white);
-    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    for (GLuint texture : {white, shadowMap, sceneColor})
+        if (texture) glDeleteTextures(1, &texture);
+    for (GLuint vao : {uiVao, emptyVao})
+        if (vao) glDeleteVertexArrays(1, &vao);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
-    if (litProgram) glDeleteProgram(litProgram);
-    if (uiProgram) glDeleteProgram(uiProgram);
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
-    if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    for (auto& [key, program] : litPrograms)
+        if (program.id) glDeleteProgram(program.id);
+    litPrograms.clear();
+    for (GLuint program : {shadowProgram, resolveProgram, uiProgram})
+        if (program) glDeleteProgram(program);
+    for (GLuint target : {fbo, sceneFbo, shadowFbo})
+        if (target) glDeleteFramebuffers(1, &target);
+    for (GLuint buffer : {colorBuffer, depthBuffer, sceneDepth})
+        if (buffer) glDeleteRenderbuffers(1, &buffer);
 }
 
 void GlBackend::Impl::EnsureFramebuffer()
@@ -272,6 +385,9 @@ void GlBackend::Impl::EnsureFramebuffer()
         glGenFramebuffers(1, &fbo);
         glGenRenderbuffers(1, &colorBuffer);
         glGenRenderbuffers(1, &depthBuffer);
+        glGenFramebuffers(1, &sceneFbo);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -280,7 +396,21 @@ void GlBackend::Impl::EnsureFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    const bool finalOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool sceneOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!finalOk || !sceneOk) {
         Log::Error("GL render target " + std::to_string(width) + "x" + std::to_string(height) +
                    " is incomplete");
     }
@@ -298,30 +428,36 @@ const GpuMesh* GlBackend::Impl::Upload(const Mesh& mesh)
         glGenBuffers(1, &gpu.vbo);
         glGenBuffers(1, &gpu.ebo);
     }
-    // Interleaved position, normal, uv: one buffer, one attribute setup.
+    // Interleaved position, normal, uv, colour, bone: one buffer, one attribute setup.
+    constexpr size_t kFloats = 13;
     const size_t n = mesh.vertexCount();
-    std::vector<float> data;
-    data.reserve(n * 8);
+    scratch.clear();
+    scratch.reserve(n * kFloats);
     for (size_t i = 0; i < n; ++i) {
         const Vector3& p = mesh.positions()[i];
         const Vector3 normal = i < mesh.normals().size() ? mesh.normals()[i] : Vector3(0.f, 1.f, 0.f);
         const Vector2 uv = i < mesh.uvs().size() ? mesh.uvs()[i] : Vector2(0.f);
-        data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y});
+        const Color color = i < mesh.colors().size() ? mesh.colors()[i] : Color(1.f);
+        const float bone = i < mesh.bones().size() ? static_cast<float>(mesh.bones()[i]) : 0.f;
+        scratch.insert(scratch.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y, color.r,
+                                       color.g, color.b, color.a, bone});
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    const GLsizei stride = kFloats * sizeof(float);
+    const GLint sizes[5] = {3, 3, 2, 4, 1};
+    size_t offset = 0;
+    for (GLuint attribute = 0; attribute < 5; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[attribute]);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
     gpu.version = mesh.version();
@@ -350,10 +486,118 @@ GLuint GlBackend::Impl::Upload(const Texture* texture)
     return gpu.id;
 }
 
-void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, const Matrix4& viewProjection)
+void GlBackend::Impl::SetMotion(const LitUniforms& u, const DrawItem& item, float time)
 {
-    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    for (const DrawItem& item : items) {
+    const Material& m = *item.material;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.model[0][0]);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform1i(u.boneCount, item.bones ? item.boneCount : 0);
+    if (item.bones && item.boneCount > 0)
+        glUniformMatrix4fv(u.bones, item.boneCount, GL_FALSE, &item.bones[0][0][0]);
+    const float wave = m.GetFloat("_Wave");
+    glUniform4f(u.wave, wave, m.GetFloat("_WaveTop"), std::max(m.GetFloat("_WaveDepth"), 0.01f), time);
+}
+
+void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& light,
+                                  const Matrix4& lightViewProjection)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    // Both sides go in (thin parts and open hems cast too); slope-scaled offset keeps lit faces clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_CLAMP);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(shadow.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+    for (const auto* items : {&view.items, &view.overlayItems}) {
+        for (const DrawItem& item : *items) {
+            if (!CastsShadow(item)) continue;
+            const GpuMesh* mesh = Upload(*item.mesh);
+            if (!mesh->indexCount) continue;
+            SetMotion(shadow, item, view.time);
+            glBindVertexArray(mesh->vao);
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, width, height);
+    (void)light;
+}
+
+GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m)
+{
+    const bool lit = m.shaderName() != Material::kUnlitShader;
+    const uint32_t pattern = lit ? static_cast<uint32_t>(std::clamp(m.GetInt("_Pattern"), 0, 6)) : 0u;
+    const bool rim = lit && m.GetFloat("_Rim") > 0.f;
+    const bool edge = lit && m.GetFloat("_Edge") > 0.f;
+    const bool shadows = lit && camera.shadows;
+    const bool alphaTest = m.IsKeywordEnabled("_ALPHATEST_ON");
+    const bool fog = camera.fog_;
+    const uint32_t key = pattern | (rim ? 1u << 3 : 0u) | (edge ? 1u << 4 : 0u) | (shadows ? 1u << 5 : 0u) |
+                         (alphaTest ? 1u << 6 : 0u) | (fog ? 1u << 7 : 0u) | (lit ? 1u << 8 : 0u);
+    LitProgram& program = litPrograms[key];
+    if (!program.id) {
+        const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(pattern) +
+                                    "\n#define RIM " + std::to_string(rim) + "\n#define EDGE " +
+                                    std::to_string(edge) + "\n#define SHADOWS " + std::to_string(shadows) +
+                                    "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " +
+                                    std::to_string(fog) + "\n#define LIT " + std::to_string(lit) + "\n";
+        program.id = Link(gl::kLitVertex, gl::kLitFragment, "lit", gl::kMotion, defines.c_str());
+        if (!program.id) {
+            litPrograms.erase(key);
+            return nullptr;
+        }
+        program.u.Find(program.id);
+    }
+    glUseProgram(program.id);
+    if (program.cameraSerial != cameraSerial) {
+        program.cameraSerial = cameraSerial;
+        const LitUniforms& u = program.u;
+        const CameraUniforms& c = camera;
+        glUniform3fv(u.lightDirection, 1, &c.lightDirection.x);
+        glUniform3fv(u.lightColor, 1, &c.lightColor.x);
+        glUniform3fv(u.sky, 1, &c.sky.x);
+        glUniform3fv(u.ground, 1, &c.ground.x);
+        glUniform3fv(u.cameraPosition, 1, &c.cameraPosition.x);
+        glUniform3fv(u.fogColor, 1, &c.fogColor.x);
+        glUniform2fv(u.fog, 1, &c.fog.x);
+        glUniform1f(u.groundHeight, c.groundHeight);
+        glUniform1f(u.shadowStrength, c.shadowStrength);
+        glUniform2f(u.shadowTexel, 1.f / kShadowMapSize, 1.f / kShadowMapSize);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &c.shadowMatrix[0][0]);
+        glUniform1f(u.shadowNormalBias, c.shadowNormalBias);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &c.viewProjection[0][0]);
+        glUniform1i(u.baseMap, 0);
+        glUniform1i(u.shadowMap, 1);
+    }
+    return &program;
+}
+
+void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time)
+{
+    // Opaque items nearest first, so that the depth test spares the rasteriser the shading of what
+    // is hidden (a software rasteriser pays for every shaded pixel). See-through ones keep the
+    // order they came in (farthest first). Only the drawing order changes, not the picture.
+    order.clear();
+    for (size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<uint32_t>(i));
+    const auto split = std::partition_point(
+        order.begin(), order.end(), [&](uint32_t i) { return items[i].queue < kFirstSeeThroughQueue; });
+    std::sort(order.begin(), split, [&](uint32_t a, uint32_t b) {
+        if (items[a].queue != items[b].queue) return items[a].queue < items[b].queue;
+        if (items[a].distance != items[b].distance) return items[a].distance < items[b].distance;
+        return a < b;
+    });
+    for (const uint32_t index : order) {
+        const DrawItem& item = items[index];
         const Material& m = *item.material;
         const GpuMesh* mesh = Upload(*item.mesh);
         if (!mesh->indexCount) continue;
@@ -368,16 +612,27 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, const Matrix
         }
         glDepthMask(m.GetInt("_ZWrite") != 0 ? GL_TRUE : GL_FALSE);
 
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(lit.model, 1, GL_FALSE, &item.model[0][0]);
-        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        const LitProgram* program = UseLit(m);
+        if (!program) continue;
+        const LitUniforms& u = program->u;
+        SetMotion(u, item, time);
         const Color color = m.GetColor("_BaseColor");
-        glUniform4f(lit.baseColor, color.r, color.g, color.b, color.a);
-        glUniform1i(lit.lit, m.shaderName() == Material::kUnlitShader ? 0 : 1);
-        glUniform1i(lit.opaque, m.GetFloat("_Surface") < 0.5f ? 1 : 0);
-        glUniform1i(lit.alphaTest, m.IsKeywordEnabled("_ALPHATEST_ON") ? 1 : 0);
-        glUniform1f(lit.cutoff, m.GetFloat("_Cutoff"));
-        glUniform1i(lit.premultiply, m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
+        glUniform4f(u.baseColor, color.r, color.g, color.b, color.a);
+        glUniform1i(u.opaque, m.GetFloat("_Surface") < 0.5f ? 1 : 0);
+        glUniform1f(u.cutoff, m.GetFloat("_Cutoff"));
+        glUniform1i(u.premultiply, m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
+        const Color rim = m.GetColor("_RimColor");
+        glUniform4f(u.rim, rim.r, rim.g, rim.b, m.GetFloat("_Rim"));
+        if (m.GetInt("_Pattern") != 0) {
+            const Color second = m.GetColor("_PatternColor");
+            glUniform4f(u.patternColor, second.r, second.g, second.b, second.a);
+            glUniform1f(u.patternScale, std::max(m.GetFloat("_PatternScale"), 0.05f));
+        }
+        if (const float edge = m.GetFloat("_Edge"); edge > 0.f) {
+            const Vector3 scale(glm::length(Vector3(item.model[0])), glm::length(Vector3(item.model[1])),
+                                glm::length(Vector3(item.model[2])));
+            glUniform4f(u.edge, scale.x, scale.y, scale.z, edge);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, Upload(m.GetTexture("_BaseMap").get()));
 
@@ -386,6 +641,27 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, const Matrix
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::Impl::Resolve()
+{
+    if (resolved) return;
+    resolved = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(resolveProgram);
+    glUniform1i(resolveFrame, 0);
+    glUniform2f(resolveTexel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::Impl::Evict()
@@ -481,7 +757,7 @@ bool GlBackend::BeginFrame()
     if (!impl_->MakeCurrent()) return false;
     ++impl_->frame;
     impl_->EnsureFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, impl_->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl_->sceneFbo);
     glViewport(0, 0, impl_->width, impl_->height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -494,12 +770,28 @@ bool GlBackend::BeginFrame()
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     impl_->frameOpen = true;
+    impl_->resolved = false;
     return true;
 }
 
 void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
 {
     if (!impl_->frameOpen) return;
+    Impl& gl = *impl_;
+    if (gl.resolved) {
+        // A camera after the interface started: keep drawing on the resolved picture.
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+    Matrix4 lightViewProjection(1.f);
+    const bool shadows =
+        light.shadows && light.shadowStrength > 0.f && FitShadow(view, light, lightViewProjection);
+    if (shadows) {
+        gl.DrawShadows(view, light, lightViewProjection);
+        if (gl.resolved) glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo);
+    }
+
     glDepthMask(GL_TRUE);
     if (view.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
@@ -507,25 +799,43 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     } else if (view.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glUseProgram(impl_->litProgram);
-    const Vector3 direction = glm::normalize(light.direction);
-    glUniform3f(impl_->lit.lightDirection, direction.x, direction.y, direction.z);
-    glUniform3f(impl_->lit.lightColor, light.color.r, light.color.g, light.color.b);
-    glUniform3f(impl_->lit.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform1i(impl_->lit.baseMap, 0);
-    const Matrix4 viewProjection = view.projection * view.view;
-    impl_->DrawItems(view.items, viewProjection);
+    Impl::CameraUniforms& c = gl.camera;
+    ++gl.cameraSerial;
+    c.lightDirection = glm::normalize(light.direction);
+    c.lightColor = Vector3(light.color);
+    c.sky = Vector3(light.ambient);
+    c.ground = Vector3(light.groundAmbient);
+    c.cameraPosition = view.position;
+    c.fogColor = Vector3(light.fogColor);
+    c.fog = Vector2(light.fogStart, light.fogEnd);
+    c.fog_ = light.fogEnd > light.fogStart;
+    c.groundHeight = light.shadowFloor;
+    c.shadows = shadows;
+    c.shadowStrength = light.shadowStrength;
+    // Texture coordinates and depth in 0..1 for the lookup.
+    const Matrix4 bias =
+        glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
+    c.shadowMatrix = bias * lightViewProjection;
+    // About one and a half texels of the fitted map, in metres.
+    c.shadowNormalBias = 3.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
+    c.viewProjection = view.projection * view.view;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    gl.DrawItems(view.items, view.time);
     if (!view.overlayItems.empty()) {
         // The always-on-top pass: nothing drawn so far can hide it.
         glClear(GL_DEPTH_BUFFER_BIT);
-        impl_->DrawItems(view.overlayItems, viewProjection);
+        gl.DrawItems(view.overlayItems, view.time);
     }
     glDisable(GL_BLEND);
 }
 
 void GlBackend::DrawUi(const std::vector<UiBatch>& batches)
 {
-    if (!impl_->frameOpen || batches.empty()) return;
+    if (!impl_->frameOpen) return;
+    impl_->Resolve();
+    if (batches.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -552,6 +862,7 @@ void GlBackend::DrawUi(const std::vector<UiBatch>& batches)
 void GlBackend::EndFrame()
 {
     if (!impl_->frameOpen) return;
+    impl_->Resolve();
     impl_->frameOpen = false;
     if (impl_->presentToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);

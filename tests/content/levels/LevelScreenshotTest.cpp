@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "support/HeadlessWorld.h"
 
@@ -33,17 +34,19 @@ TEST(LevelScreenshotTest, OverviewShowsTheMapFromAbove)
     engine::GameObject& cameraObject = world.Create("Main Camera");
     cameraObject.SetTag(engine::Camera::kMainCameraTag);
     cameraObject.transform().SetPositionAndRotation(overview->position(), overview->rotation());
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<engine::Camera>();
     world.Step();
 
     const engine::Image image = engine::Screenshot::Capture(world.world());
     if (image.empty()) GTEST_SKIP() << "no offscreen GL here";
     ASSERT_TRUE(image.SavePNG("/tmp/tavrin-map.png"));
-    // The floor fills the middle of the view, and the map is not cut off at the top: sky shows there.
-    const engine::Color sky = camera.backgroundColor();
+    // The floor fills the middle of the view, and the map is not cut off at the top: the land around
+    // it fades into the theme's sky there.
+    const engine::Color sky = world.world().Subsystem<engine::RenderSystem>().light().fogColor;
     const auto isSky = [&](int x, int y) {
-        return glm::length(engine::Vector3(image.GetPixel(x, y) - sky)) < 0.02f;
+        return glm::length(engine::Vector3(image.GetPixel(x, y) - sky)) < 0.03f;
     };
+
     EXPECT_FALSE(isSky(image.width / 2, image.height / 2));
     EXPECT_TRUE(isSky(image.width / 2, image.height - 2));
     EXPECT_FALSE(isSky(image.width / 2, image.height / 4));

@@ -173,3 +173,28 @@ TEST_F(RenderSystemTest, ScreenPointsRoundTripThroughTheCamera)
     EXPECT_GT(camera.WorldToScreenPoint({1.f, 0.f, 0.f}).x, camera.pixelWidth() * 0.5f);
     EXPECT_GT(camera.WorldToScreenPoint({0.f, 1.f, 0.f}).y, camera.pixelHeight() * 0.5f);
 }
+
+TEST_F(RenderSystemTest, PreDrawHooksRunOncePerDrawnFrameAndMayComeAndGoWhileRunning)
+{
+    AddCamera("Cam", "MainCamera");
+    std::vector<std::string> calls;
+    int second = 0;
+    int late = 0;
+    const int first = system().AddPreDrawHook([&] {
+        calls.push_back("first");
+        // Removing a later hook mid-walk skips it at once; adding one waits for the next frame.
+        if (calls.size() == 1) {
+            system().RemovePreDrawHook(second);
+            late = system().AddPreDrawHook([&] { calls.push_back("late"); });
+        }
+    });
+    second = system().AddPreDrawHook([&] { calls.push_back("second"); });
+    headless.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    headless.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "late"}));
+    system().RemovePreDrawHook(first);
+    system().RemovePreDrawHook(late);
+    headless.Step();
+    EXPECT_EQ(calls.size(), 3u);
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/DataCatalogues.h"
+#include "content/LevelScenes.h"
+#include "content/levels/LevelBuilder.h"
+#include "content/levels/LevelMap.h"
+#include "content/levels/LevelPalette.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+using content::LevelPalette;
+
+// Block kinds are matched back from their colours, so every palette colour must name itself.
+TEST(LevelLookTest, EveryPaletteColourNamesItselfAndUnknownFloorsGetThePlainTheme)
+{
+    for (const std::string_view name : LevelPalette::Names()) {
+        SCOPED_TRACE(std::string(name));
+        EXPECT_EQ(LevelPalette::NameOf(*LevelPalette::Find(name)), name);
+    }
+    EXPECT_FALSE(LevelPalette::NameOf(engine::Color(0.123f)).has_value());
+    EXPECT_EQ(LevelPalette::Theme("lava").name, "floor");
+}
+
+// A map whose floor has no theme of its own would silently look like every other one.
+TEST(LevelLookTest, EveryShippedMapHasAThemeOfItsOwnFloor)
+{
+    for (const std::string_view scene : content::LevelSceneNames()) {
+        SCOPED_TRACE(std::string(scene));
+        std::string error;
+        const auto map = content::LevelMap::LoadFromFile(
+            content::LevelMapFile(scene, content::ContentDirectory()), &error);
+        ASSERT_TRUE(map) << error;
+        const auto floor = LevelPalette::NameOf(map->floorColor);
+        ASSERT_TRUE(floor.has_value());
+        EXPECT_EQ(LevelPalette::Theme(*floor).name, *floor);
+    }
+}
+
+TEST(LevelLookTest, TheBuiltLevelWearsItsThemeAndSetsTheLight)
+{
+    tavrin::test::HeadlessWorld world;
+    std::string error;
+    const auto map = content::LevelMap::Parse(R"({
+        "size": [20, 20], "floorColor": "tile",
+        "walls": [{"position": [0, 1, 5], "size": [4, 2, 0.5]},
+                  {"position": [0, 1, -5], "size": [4, 2, 0.5], "color": "red"}],
+        "obstacles": [], "boxes": [],
+        "spawns": {"player": [0, 0, 0], "hiders": [[3, 0, 3]], "seekers": [[-3, 0, 3]]},
+        "coins": [], "keys": [],
+        "cameras": {"overview": {"position": [0, 20, -15], "rotation": [60, 0, 0]},
+                    "play": {"position": [0, 8, -10]}}
+    })",
+                                              "look.json", &error);
+    ASSERT_TRUE(map) << error;
+    engine::GameObject& root = content::LevelBuilder::Build(*map, "Look");
+    const content::LevelTheme& theme = LevelPalette::Theme("tile");
+    auto material = [&](const char* path) {
+        engine::Transform* object = root.transform().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial() : nullptr;
+    };
+
+    const auto floor = material("Floor");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->GetInt("_Pattern"), static_cast<int>(theme.floorPattern));
+    EXPECT_EQ(floor->GetInt("_CastShadows"), 0);  // the floor only receives
+    const auto land = material("Surroundings");
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land->GetInt("_CastShadows"), 0);
+    // A plain wall takes the theme's wall; a coloured one keeps its colour.
+    const auto plain = material("Walls/0");
+    const auto red = material("Walls/1");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(plain->color(), theme.wall);
+    EXPECT_EQ(red->color(), *LevelPalette::Find("red"));
+    EXPECT_GT(plain->GetFloat("_Edge"), 0.f);
+
+    const engine::LightSettings& light = world.world().Subsystem<engine::RenderSystem>().light();
+    EXPECT_EQ(light.fogColor, theme.sky);
+    EXPECT_NEAR(glm::length(light.direction), 1.f, 1e-5f);
+    EXPECT_GT(light.fogEnd, light.fogStart);
+}
+
+}  // namespace
