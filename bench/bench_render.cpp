@@ -13,12 +13,12 @@
 #include "content/DataCatalogues.h"
 #include "content/LevelScenes.h"
 #include "content/art/ArtLibrary.h"
-#include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelMap.h"
 #include "content/templates/CharacterTemplates.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -200,7 +200,12 @@ void RunLevelFrames(benchmark::State& state, int width, int height)
     auto clock = std::make_shared<SteppedClock>();
     World world(clock);
     Screen::SetSize(1080, 1920);
-    content::LevelBuilder::Build(*map, "Map_Museum");
+    content::RegisterLevelScenes();
+    const auto load = SceneManager::LoadSceneAsync("Map_Museum");
+    for (int i = 0; i < 600 && load && !load->isDone(); ++i) {
+        clock->Advance(1.0 / 60.0);
+        world.RunFrame();
+    }
     BuildMatchView(world, *map);
     GlBackend* gl = backend.get();
     world.Subsystem<RenderSystem>().SetBackend(std::move(backend));

@@ -40,9 +40,9 @@ public:
     void SetBones(std::vector<uint8_t> bones);
     // Indices past the vertex count or a count not divisible by 3 are refused with an error.
     void SetIndices(std::vector<uint32_t> indices);
-    // Replaces positions, uvs and indices by copies of the given ones and clears the normals, reusing
-    // the storage already held: geometry rebuilt every frame (particles) allocates nothing once its
-    // largest size has been seen. Indices are trusted to lie within the positions.
+    // Replaces positions, uvs and indices by copies of the given ones and clears the normals, colours
+    // and bones, reusing the storage already held: geometry rebuilt every frame (particles) allocates
+    // nothing once its largest size has been seen. Indices are trusted to lie within the positions.
     void AssignGeometry(std::span<const Vector3> positions, std::span<const Vector2> uvs,
                         std::span<const uint32_t> indices);
     // Smooth normals from the triangles (area weighted).

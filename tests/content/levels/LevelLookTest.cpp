@@ -4,10 +4,10 @@
 
 #include "content/DataCatalogues.h"
 #include "content/LevelScenes.h"
-#include "content/levels/LevelBuilder.h"
 #include "content/levels/LevelMap.h"
 #include "content/levels/LevelPalette.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -47,19 +47,15 @@ TEST(LevelLookTest, TheBuiltLevelWearsItsThemeAndSetsTheLight)
 {
     tavrin::test::HeadlessWorld world;
     std::string error;
-    const auto map = content::LevelMap::Parse(R"({
-        "size": [20, 20], "floorColor": "tile",
-        "walls": [{"position": [0, 1, 5], "size": [4, 2, 0.5]},
-                  {"position": [0, 1, -5], "size": [4, 2, 0.5], "color": "red"}],
-        "obstacles": [], "boxes": [],
-        "spawns": {"player": [0, 0, 0], "hiders": [[3, 0, 3]], "seekers": [[-3, 0, 3]]},
-        "coins": [], "keys": [],
-        "cameras": {"overview": {"position": [0, 20, -15], "rotation": [60, 0, 0]},
-                    "play": {"position": [0, 8, -10]}}
-    })",
-                                              "look.json", &error);
+    const auto map = content::LevelMap::LoadFromFile(
+        content::LevelMapFile("Map_School", content::ContentDirectory()), &error);
     ASSERT_TRUE(map) << error;
-    engine::GameObject& root = content::LevelBuilder::Build(*map, "Look");
+    content::RegisterLevelScenes();
+    const auto load = engine::SceneManager::LoadSceneAsync("Map_School");
+    ASSERT_NE(load, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return load->isDone(); }, 10));
+    ASSERT_NE(world.Find("Map_School"), nullptr);
+    engine::GameObject& root = *world.Find("Map_School");
     const content::LevelTheme& theme = LevelPalette::Theme("tile");
     auto material = [&](const char* path) {
         engine::Transform* object = root.transform().Find(path);
@@ -74,13 +70,14 @@ TEST(LevelLookTest, TheBuiltLevelWearsItsThemeAndSetsTheLight)
     const auto land = material("Surroundings");
     ASSERT_NE(land, nullptr);
     EXPECT_EQ(land->GetInt("_CastShadows"), 0);
-    // A plain wall takes the theme's wall; a coloured one keeps its colour.
+    // A plain wall takes the theme's wall; other blocks keep their colour.
+    ASSERT_EQ(LevelPalette::NameOf(map->walls[0].color), std::optional<std::string_view>("wall"));
     const auto plain = material("Walls/0");
-    const auto red = material("Walls/1");
+    const auto obstacle = material("Obstacles/0");
     ASSERT_NE(plain, nullptr);
-    ASSERT_NE(red, nullptr);
+    ASSERT_NE(obstacle, nullptr);
     EXPECT_EQ(plain->color(), theme.wall);
-    EXPECT_EQ(red->color(), *LevelPalette::Find("red"));
+    EXPECT_EQ(obstacle->color(), map->obstacles[0].color);
     EXPECT_GT(plain->GetFloat("_Edge"), 0.f);
 
     const engine::LightSettings& light = world.world().Subsystem<engine::RenderSystem>().light();
