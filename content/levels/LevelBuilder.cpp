@@ -1,5 +1,6 @@
 #include "content/levels/LevelBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -117,7 +118,7 @@ private:
 };
 
 // The theme's sun, sky and distance fade for the frames that show this level.
-void ApplyLight(engine::World& world, const LevelTheme& theme)
+void ApplyLight(engine::World& world, const LevelTheme& theme, const LevelMap& map)
 {
     engine::LightSettings& light = world.Subsystem<engine::RenderSystem>().light();
     light.direction = engine::Normalize(theme.sunDirection);
@@ -125,8 +126,11 @@ void ApplyLight(engine::World& world, const LevelTheme& theme)
     light.ambient = theme.skyAmbient;
     light.groundAmbient = theme.groundAmbient;
     light.fogColor = theme.sky;
-    light.fogStart = 30.f;
-    light.fogEnd = 75.f;
+    // The air thickens past the map's far corner as the overview sees it, so the whole map stays clear
+    // and the land beyond fades into the sky.
+    const Vector3 farCorner{map.size.x / 2.f, 0.f, map.size.y / 2.f};
+    light.fogStart = std::max(30.f, engine::Distance(farCorner, map.overview.position));
+    light.fogEnd = light.fogStart * 1.4f;
     // Far enough for the overview camera; a play camera's view meets the floor well before it.
     light.shadowDistance = 90.f;
     light.shadowFloor = 0.f;
@@ -152,7 +156,7 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     Writer build(world);
 
     const LevelTheme& theme = LevelPalette::Theme(LevelPalette::NameOf(map.floorColor).value_or("floor"));
-    ApplyLight(world, theme);
+    ApplyLight(world, theme, map);
 
     LevelMap::Box floor;
     floor.position = {0.f, -kFloorThickness / 2.f, 0.f};
