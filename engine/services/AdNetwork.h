@@ -27,14 +27,14 @@ struct AdError {
 
 // The events of one kind of ad. All of them are raised on the main thread, from the frame start.
 struct AdEvents {
-    Signal<const std::string&, const AdInfo&> loaded;             // unit id, ad
-    Signal<const std::string&, const AdError&> loadFailed;        // unit id, error
-    Signal<const std::string&, const AdError&> displayFailed;     // unit id, error
-    Signal<const std::string&, const AdInfo&> displayed;          // unit id, ad
-    Signal<const std::string&, const AdInfo&> hidden;             // unit id, ad
-    Signal<const std::string&, const AdInfo&> clicked;            // unit id, ad
-    Signal<const std::string&, const AdInfo&> revenuePaid;        // unit id, ad (revenue set)
-    Signal<const std::string&, const AdInfo&> rewardReceived;     // unit id, ad (rewarded only)
+    Signal<const std::string&, const AdInfo&> loaded;          // unit id, ad
+    Signal<const std::string&, const AdError&> loadFailed;     // unit id, error
+    Signal<const std::string&, const AdError&> displayFailed;  // unit id, error
+    Signal<const std::string&, const AdInfo&> displayed;       // unit id, ad
+    Signal<const std::string&, const AdInfo&> hidden;          // unit id, ad
+    Signal<const std::string&, const AdInfo&> clicked;         // unit id, ad
+    Signal<const std::string&, const AdInfo&> revenuePaid;     // unit id, ad (revenue set)
+    Signal<const std::string&, const AdInfo&> rewardReceived;  // unit id, ad (rewarded only)
 };
 
 // An ad-mediation service. Loads and shows run asynchronously: every outcome comes back as an event

@@ -14,8 +14,8 @@ namespace {
 
 using ui::RectTransform;
 
-RectTransform& Element(World& world, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
-                       Vector2 position, Vector2 size)
+RectTransform& Element(World& world, const char* name, Transform& parent, Vector2 anchorMin,
+                       Vector2 anchorMax, Vector2 position, Vector2 size)
 {
     GameObject& object = world.CreateGameObjectWith<RectTransform>(name, &parent);
     auto& rect = static_cast<RectTransform&>(object.transform());
@@ -54,20 +54,23 @@ void AdOverlay::BuildFullScreen()
     RectTransform& backdrop = Element(world_, "Backdrop", top, {0.f, 0.f}, {1.f, 1.f}, {}, {});
     backdrop.gameObject().AddComponent<ui::Image>().SetColor({0.06f, 0.07f, 0.1f, 0.96f});
 
-    RectTransform& body = Element(world_, "Body", top, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {860.f, 1100.f});
+    RectTransform& body =
+        Element(world_, "Body", top, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {860.f, 1100.f});
     body.gameObject().AddComponent<ui::Image>().SetColor({0.98f, 0.78f, 0.25f, 1.f});
     body.gameObject().AddComponent<ui::Button>().onClick.Add([this] {
         if (onClick_) onClick_();
     });
     RectTransform& tag = Element(world_, "Tag", body, {0.f, 1.f}, {0.f, 1.f}, {110.f, -40.f}, {200.f, 60.f});
     Label(tag, "Ad", 40, {0.2f, 0.2f, 0.2f, 1.f});
-    RectTransform& title = Element(world_, "Title", body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {800.f, 200.f});
+    RectTransform& title =
+        Element(world_, "Title", body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {800.f, 200.f});
     title_ = &Label(title, "", 72, {0.15f, 0.12f, 0.1f, 1.f});
     RectTransform& countdown =
         Element(world_, "Countdown", body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -120.f}, {800.f, 120.f});
     countdown_ = &Label(countdown, "", 56, {0.15f, 0.12f, 0.1f, 1.f});
 
-    RectTransform& close = Element(world_, "Close", top, {1.f, 1.f}, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f});
+    RectTransform& close =
+        Element(world_, "Close", top, {1.f, 1.f}, {1.f, 1.f}, {-90.f, -90.f}, {120.f, 120.f});
     close.gameObject().AddComponent<ui::Image>().SetColor({1.f, 1.f, 1.f, 0.9f});
     close.gameObject().AddComponent<ui::Button>().onClick.Add([this] {
         if (onClose_) onClose_();
@@ -89,7 +92,8 @@ void AdOverlay::BuildBanner()
     banner_ = &root;
 }
 
-void AdOverlay::ShowFullScreen(const std::string& title, std::function<void()> onClose, std::function<void()> onClick)
+void AdOverlay::ShowFullScreen(const std::string& title, std::function<void()> onClose,
+                               std::function<void()> onClick)
 {
     if (!fullScreen_) BuildFullScreen();
     onClose_ = std::move(onClose);

@@ -26,7 +26,8 @@ public:
 
     explicit AdOverlay(World& world) : world_(world) {}
 
-    void ShowFullScreen(const std::string& title, std::function<void()> onClose, std::function<void()> onClick);
+    void ShowFullScreen(const std::string& title, std::function<void()> onClose,
+                        std::function<void()> onClick);
     // seconds > 0 shows "<prefix> <seconds>"; 0 hides the countdown. The close button shows when
     // closable is set.
     void SetCountdown(const std::string& prefix, int seconds, bool closable);

@@ -40,8 +40,8 @@ std::string UtcTimestamp()
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
 }
 
@@ -50,7 +50,8 @@ AnalyticsStore::AnalyticsStore(const std::filesystem::path& file) : db_(file, kS
 void AnalyticsStore::Append(std::string_view service, std::string_view name, std::string_view parametersJson)
 {
     std::lock_guard lock(mutex_);
-    detail::SqliteDb::Statement insert(db_, "INSERT INTO events (time, service, name, params) VALUES (?, ?, ?, ?)");
+    detail::SqliteDb::Statement insert(
+        db_, "INSERT INTO events (time, service, name, params) VALUES (?, ?, ?, ?)");
     insert.Bind(1, UtcTimestamp()).Bind(2, service).Bind(3, name).Bind(4, parametersJson).Run();
 }
 
@@ -74,7 +75,8 @@ bool AnalyticsStore::PrintJsonLines(const std::filesystem::path& file, std::ostr
         if (error) *error = file.string() + ": cannot be opened";
         return false;
     }
-    detail::SqliteDb::Statement select(db, "SELECT seq, time, service, name, params FROM events ORDER BY seq");
+    detail::SqliteDb::Statement select(db,
+                                       "SELECT seq, time, service, name, params FROM events ORDER BY seq");
     if (!select.ok()) {
         if (error) *error = file.string() + ": not an analytics file";
         return false;

@@ -78,7 +78,8 @@ HttpRemoteConfig::~HttpRemoteConfig() = default;
 
 void HttpRemoteConfig::CheckAndFixDependencies(std::function<void(RemoteConfigStatus)> done)
 {
-    const RemoteConfigStatus status = CurlReady() ? RemoteConfigStatus::Available : RemoteConfigStatus::Unavailable;
+    const RemoteConfigStatus status =
+        CurlReady() ? RemoteConfigStatus::Available : RemoteConfigStatus::Unavailable;
     continuations_.push_back([done = std::move(done), status] {
         if (done) done(status);
     });
@@ -101,7 +102,8 @@ void HttpRemoteConfig::Fetch(double, std::function<void()> done)
     fetchDone_ = std::move(done);
     request_ = std::make_shared<Request>();
     if (options_.url.empty() || !CurlReady()) {
-        request_->failure = options_.url.empty() ? "no server address is set" : "the HTTP library did not start";
+        request_->failure =
+            options_.url.empty() ? "no server address is set" : "the HTTP library did not start";
         request_->done = true;
         return;
     }
@@ -197,7 +199,8 @@ void HttpRemoteConfig::LoadStore()
     if (!in) return;
     const auto json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Warning(options_.storeFile.string() + ": not a JSON object of numbers; the stored values are ignored");
+        Log::Warning(options_.storeFile.string() +
+                     ": not a JSON object of numbers; the stored values are ignored");
         return;
     }
     for (const auto& [key, value] : json.items()) {
@@ -211,7 +214,8 @@ void HttpRemoteConfig::SaveStore() const
     if (options_.storeFile.empty()) return;
     nlohmann::json json = nlohmann::json::object();
     // JSON has no NaN: such values are kept as text so they read back the same.
-    for (const auto& [key, value] : active_) json[key] = std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(std::to_string(value));
+    for (const auto& [key, value] : active_)
+        json[key] = std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(std::to_string(value));
     std::error_code ignored;
     std::filesystem::create_directories(options_.storeFile.parent_path(), ignored);
     const auto temporary = options_.storeFile.string() + ".tmp";

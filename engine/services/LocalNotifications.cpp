@@ -1,7 +1,5 @@
 #include "engine/services/LocalNotifications.h"
 
-#include <libnotify/notify.h>
-
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -47,31 +45,13 @@ std::string LocalIsoTime(std::int64_t unixMs)
     return text;
 }
 
-// The desktop's notification service, asked once whether it is there.
-struct LocalNotifications::Desktop {
-    bool checked = false;
-    bool available = false;
-    std::vector<NotifyNotification*> shown;
-
-    bool Ready()
-    {
-        if (checked) return available;
-        checked = true;
-        if (!notify_is_initted() && !notify_init(Application::productName().c_str())) return false;
-        char* name = nullptr;
-        available = notify_get_server_info(&name, nullptr, nullptr, nullptr);
-        g_free(name);
-        return available;
-    }
-    ~Desktop()
-    {
-        for (NotifyNotification* notification : shown) g_object_unref(notification);
-    }
-};
-
 LocalNotifications::LocalNotifications(const std::filesystem::path& file, Options options)
-    : db_(file, kSchema), options_(std::move(options)), desktop_(std::make_unique<Desktop>())
+    : db_(file, kSchema), options_(std::move(options))
 {
+    // Without a session bus there is nothing to try: the notes go to the log from the first.
+    if (options_.desktop && DesktopNotifier::SessionBusReachable())
+        desktop_ = std::make_unique<DesktopNotifier>(Application::productName());
+    unshown_.reserve(8);
     RefreshNextDue();
 }
 
@@ -119,11 +99,7 @@ void LocalNotifications::Cancel(int id)
 void LocalNotifications::ClearShown()
 {
     db_.Exec("DELETE FROM notifications WHERE shown = 1");
-    for (NotifyNotification* notification : desktop_->shown) {
-        notify_notification_close(notification, nullptr);
-        g_object_unref(notification);
-    }
-    desktop_->shown.clear();
+    if (desktop_) desktop_->CloseAll();
 }
 
 std::vector<LocalNotifications::Row> LocalNotifications::Pending()
@@ -133,6 +109,12 @@ std::vector<LocalNotifications::Row> LocalNotifications::Pending()
 
 void LocalNotifications::Poll()
 {
+    if (desktop_) {
+        desktop_->TakeUnshown(unshown_);
+        for (const DesktopNotifier::Note& note : unshown_)
+            Log::Info("Notification: " + note.title + ": " + note.message);
+        unshown_.clear();
+    }
     // Nothing is read until the soonest pending notification is due, so a frame costs one compare.
     const std::int64_t now = NowMs();
     if (now < nextDueMs_) return;
@@ -146,14 +128,9 @@ void LocalNotifications::Poll()
 
 void LocalNotifications::Show(const Row& row)
 {
-    if (options_.desktop && desktop_->Ready()) {
-        NotifyNotification* notification =
-            notify_notification_new(row.title.c_str(), row.message.c_str(), nullptr);
-        if (notify_notification_show(notification, nullptr)) {
-            desktop_->shown.push_back(notification);
-            return;
-        }
-        g_object_unref(notification);
+    if (desktop_) {
+        desktop_->Show({row.title, row.message});
+        return;
     }
     Log::Info("Notification: " + row.title + ": " + row.message);
 }

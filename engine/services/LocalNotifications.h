@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/DesktopNotifier.h"
 #include "engine/services/Notifications.h"
 #include "engine/services/detail/SqliteDb.h"
 
@@ -17,7 +18,8 @@ namespace engine::services {
 // Local notifications kept in "notifications.db" in the data folder (memory with an empty path), so
 // the schedule outlives the run. Due ones are shown through the desktop's notification service when
 // one answers (libnotify), else logged as "Notification: <title>: <message>"; either way they are
-// marked shown. Sending an id that is pending replaces it.
+// marked shown. The desktop service is called from a thread of its own (DesktopNotifier), so a
+// missing or hung one never holds up a frame. Sending an id that is pending replaces it.
 class LocalNotifications final : public Notifications {
 public:
     static constexpr const char* kFileName = "notifications.db";
@@ -50,7 +52,6 @@ public:
     static bool PrintJsonLines(const std::filesystem::path& file, std::ostream& out, std::string* error);
 
 private:
-    struct Desktop;
     static constexpr std::int64_t kNever = INT64_MAX;
     std::int64_t NowMs() const;
     void RefreshNextDue();
@@ -59,7 +60,8 @@ private:
     detail::SqliteDb db_;
     Options options_;
     std::int64_t nextDueMs_ = kNever;
-    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<DesktopNotifier> desktop_;
+    std::vector<DesktopNotifier::Note> unshown_;
 };
 
 // Unix milliseconds as local "YYYY-MM-DDTHH:MM:SS".

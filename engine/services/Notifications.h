@@ -9,8 +9,8 @@ namespace engine::services {
 
 // A local notification handed to the platform.
 struct NotificationRequest {
-    int id = 0;                   // a new request with the id of a pending one replaces it
-    std::int64_t delayMs = 0;     // from now; 0 or less shows it at once
+    int id = 0;                // a new request with the id of a pending one replaces it
+    std::int64_t delayMs = 0;  // from now; 0 or less shows it at once
     std::string title;
     std::string message;
     Color accentColor{1.f, 1.f, 1.f, 1.f};

@@ -39,7 +39,8 @@ std::filesystem::path Services::dataDirectory() const
 
 AnalyticsStore& Services::store()
 {
-    if (!store_) store_ = std::make_shared<AnalyticsStore>(FileIn(dataDirectory(), AnalyticsStore::kFileName));
+    if (!store_)
+        store_ = std::make_shared<AnalyticsStore>(FileIn(dataDirectory(), AnalyticsStore::kFileName));
     return *store_;
 }
 
@@ -70,16 +71,17 @@ Analytics& Services::analytics()
 RemoteConfig& Services::remoteConfig()
 {
     if (!remoteConfig_)
-        remoteConfig_ = std::make_unique<HttpRemoteConfig>(HttpRemoteConfig::Options{
-            .url = Setting("TAVRIN_REMOTE_CONFIG_URL"), .storeFile = FileIn(dataDirectory(), "remote_config.json")});
+        remoteConfig_ = std::make_unique<HttpRemoteConfig>(
+            HttpRemoteConfig::Options{.url = Setting("TAVRIN_REMOTE_CONFIG_URL"),
+                                      .storeFile = FileIn(dataDirectory(), "remote_config.json")});
     return *remoteConfig_;
 }
 
 Notifications& Services::notifications()
 {
     if (!notifications_)
-        notifications_ = std::make_unique<LocalNotifications>(FileIn(dataDirectory(), LocalNotifications::kFileName),
-                                                              LocalNotifications::Options{});
+        notifications_ = std::make_unique<LocalNotifications>(
+            FileIn(dataDirectory(), LocalNotifications::kFileName), LocalNotifications::Options{});
     return *notifications_;
 }
 

@@ -39,7 +39,10 @@ public:
     void SetAttribution(std::unique_ptr<Attribution> attribution) { attribution_ = std::move(attribution); }
     void SetAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
     void SetRemoteConfig(std::unique_ptr<RemoteConfig> config) { remoteConfig_ = std::move(config); }
-    void SetNotifications(std::unique_ptr<Notifications> notifications) { notifications_ = std::move(notifications); }
+    void SetNotifications(std::unique_ptr<Notifications> notifications)
+    {
+        notifications_ = std::move(notifications);
+    }
     void SetHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
 
     // Where the local implementations keep their files; empty means memory only.
