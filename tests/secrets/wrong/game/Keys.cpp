@@ -1,0 +1,3 @@
+#include <string>
+// A pasted key.
+const std::string kKey = "AIzaSyQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ";
