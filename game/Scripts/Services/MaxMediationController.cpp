@@ -50,7 +50,8 @@ void MaxMediationController::Awake()
     appOpenAdUnitId = Setting("TAVRIN_AD_UNIT_APP_OPEN", kTestAppOpenUnit);
     mRecAdUnitId = kMRecUnit;
     rewardedInterstitialAdUnitId = kRewardedInterstitialUnit;
-    pauseConnection_ = engine::Application::pauseChanged().Add(this, &MaxMediationController::OnApplicationPause);
+    pauseConnection_ =
+        engine::Application::pauseChanged().Add(this, &MaxMediationController::OnApplicationPause);
 }
 
 void MaxMediationController::OnEnable()
@@ -88,7 +89,8 @@ engine::services::AdNetwork& MaxMediationController::Ads() const
 
 engine::Routine MaxMediationController::WaitInitAttribution()
 {
-    engine::services::Attribution& attribution = engine::services::Services::Of(gameObject().world()).attribution();
+    engine::services::Attribution& attribution =
+        engine::services::Services::Of(gameObject().world()).attribution();
     auto ready = [&attribution] { return attribution.IsInitialized(); };
     co_await engine::WaitUntil(ready);
     Init();
@@ -143,7 +145,8 @@ void MaxMediationController::InitializeInterstitialAds()
         interstitialRetryAttempt = 0;
         engine::services::Services::Of(gameObject().world())
             .attribution()
-            .SendEvent("event_interstitial_ad_clicked", {{"interstitial_ad_clicked", "interstitial_ad_clicked"}});
+            .SendEvent("event_interstitial_ad_clicked",
+                       {{"interstitial_ad_clicked", "interstitial_ad_clicked"}});
     });
     events.hidden.Add(this, [this](const std::string&, const AdInfo&) {
         LoadInterstitial();
@@ -173,6 +176,12 @@ bool MaxMediationController::CanShowInterstitial() const
 
 void MaxMediationController::ShowInterstitial(const std::string& placement, std::function<void()> callback)
 {
+    // One is out already: this one counts as not shown, and the first keeps its own callback.
+    if (OnFullClosed) {
+        engine::Log::Info("Interstitial asked while one is out; not shown");
+        StartCoroutine(AnswerNextFrame(std::move(callback)));
+        return;
+    }
     OnFullClosed = std::move(callback);
     if (CanShowInterstitial() && IsLoadInterstitial()) {
         IsAdsLeaveApp = true;
@@ -181,6 +190,12 @@ void MaxMediationController::ShowInterstitial(const std::string& placement, std:
     } else {
         StartCoroutine(CompleteMethodfull());
     }
+}
+
+engine::Routine MaxMediationController::AnswerNextFrame(std::function<void()> answer)
+{
+    co_await engine::NextFrame();
+    if (answer) answer();
 }
 
 engine::Routine MaxMediationController::CompleteMethodfull()
@@ -226,7 +241,8 @@ void MaxMediationController::InitializeRewardedAds()
             StartCoroutine(CompleteMethodRewardedVideo());
         }
     });
-    events.displayed.Add(this, [](const std::string&, const AdInfo&) { engine::Log::Info("Rewarded ad displayed"); });
+    events.displayed.Add(
+        this, [](const std::string&, const AdInfo&) { engine::Log::Info("Rewarded ad displayed"); });
     events.clicked.Add(this, [this](const std::string&, const AdInfo&) {
         engine::services::Services::Of(gameObject().world())
             .attribution()
@@ -265,6 +281,12 @@ bool MaxMediationController::IsLoadRewardedAd() const
 
 void MaxMediationController::ShowRewardedAd(const std::string& placeId, std::function<void(bool)> callback)
 {
+    // One is out already: nothing is earned by this one, and the first keeps its own callback.
+    if (OnCompleteMethod) {
+        engine::Log::Info("Rewarded ad asked while one is out; not shown");
+        if (callback) callback(false);
+        return;
+    }
     OnCompleteMethod = std::move(callback);
     triggerCompleteMethod = true;
     rewardEarned = false;
@@ -306,7 +328,8 @@ void MaxMediationController::InitializeRewardedInterstitialAds()
 
 void MaxMediationController::LoadRewardedInterstitialAd()
 {
-    if (!IsRewardedInterstitialAdReady()) Ads().Load(AdKind::RewardedInterstitial, rewardedInterstitialAdUnitId);
+    if (!IsRewardedInterstitialAdReady())
+        Ads().Load(AdKind::RewardedInterstitial, rewardedInterstitialAdUnitId);
 }
 
 bool MaxMediationController::IsRewardedInterstitialAdReady() const
@@ -316,7 +339,8 @@ bool MaxMediationController::IsRewardedInterstitialAdReady() const
 
 void MaxMediationController::ShowRewardedInterstitialAd(const std::string& placeId)
 {
-    if (IsRewardedInterstitialAdReady()) Ads().Show(AdKind::RewardedInterstitial, rewardedInterstitialAdUnitId, placeId);
+    if (IsRewardedInterstitialAdReady())
+        Ads().Show(AdKind::RewardedInterstitial, rewardedInterstitialAdUnitId, placeId);
 }
 
 // --- banner and medium rectangle ---
@@ -330,7 +354,8 @@ void MaxMediationController::InitializeBannerAds()
     events.loadFailed.Add(this, [](const std::string&, const AdError& error) {
         engine::Log::Info("Banner ad failed to load with error code: " + error.code);
     });
-    events.clicked.Add(this, [](const std::string&, const AdInfo&) { engine::Log::Info("Banner ad clicked"); });
+    events.clicked.Add(this,
+                       [](const std::string&, const AdInfo&) { engine::Log::Info("Banner ad clicked"); });
     events.revenuePaid.Add(this, [this](const std::string& unit, const AdInfo& info) {
         engine::Log::Info("Banner ad revenue paid");
         ReportImpression(unit, info, "banner", AdFormat::banner);
@@ -459,8 +484,8 @@ std::string MaxMediationController::UnitFingerprint(const std::string& unitId)
     return text;
 }
 
-void MaxMediationController::ReportImpression(const std::string& unitId, const AdInfo& info, const char* format,
-                                              AdFormat type)
+void MaxMediationController::ReportImpression(const std::string& unitId, const AdInfo& info,
+                                              const char* format, AdFormat type)
 {
     ImpressionData data{.CountryCode = Ads().countryCode(),
                         .NetworkName = info.networkName,

@@ -43,11 +43,12 @@ public:
     bool IsRewardedInterstitialAdReady() const;
 
     // Shows an interstitial when the capping interval has passed, ads are on and one is ready; the
-    // callback runs on the frame after the ad closes, or on the next frame when none is shown. A new
-    // request replaces a pending callback without calling it.
+    // callback runs on the frame after the ad closes, or on the next frame when none is shown. A
+    // request while one is out is not shown (its callback runs on the next frame); the first keeps
+    // its own callback, so every request is answered exactly once.
     void ShowInterstitial(const std::string& placement, std::function<void()> callback);
     // The callback's value tells whether the reward was earned. With TurnOffAds it is true at once;
-    // with no ad ready it is false at once.
+    // with no ad ready, or while another rewarded request is out, it is false at once.
     void ShowRewardedAd(const std::string& placeId, std::function<void(bool)> callback);
     void ShowRewardedInterstitialAd(const std::string& placeId);
     bool ShowBanner();
@@ -91,6 +92,7 @@ private:
     engine::Routine CompleteMethodfull();
     engine::Routine CompleteMethodRewardedVideo();
     engine::Routine CompleteMethodAOA();
+    engine::Routine AnswerNextFrame(std::function<void()> answer);
 
     static inline MaxMediationController* instance_ = nullptr;
 

@@ -148,6 +148,31 @@ INSTANTIATE_TEST_SUITE_P(
         RewardedCase{"ads_turned_off", true, true, {}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MaxMediation, ARequestWhileOneIsOutIsAnsweredOnItsOwnAndTheFirstKeepsItsAnswer)
+{
+    StartAds(TypeAdsMax::Inter | TypeAdsMax::Reward);
+    auto first = Interstitial("win");
+    headless.Step();
+    auto second = Interstitial("lose");
+    headless.Step();
+    EXPECT_EQ(second->callbacks, 1) << "not shown: answered on the next frame";
+    EXPECT_EQ(first->callbacks, 0) << "its ad is still on screen";
+    headless.StepSeconds(6.0);
+    EXPECT_EQ(first->callbacks, 1);
+    EXPECT_EQ(first->frame, lastEventFrame + 1);
+    EXPECT_EQ(second->callbacks, 1);
+    EXPECT_EQ(Displayed(AdKind::Interstitial), 1);
+
+    std::vector<std::string> answers;
+    ads->ShowRewardedAd("revive", [&](bool earned) { answers.push_back(earned ? "revive:1" : "revive:0"); });
+    headless.Step();
+    ads->ShowRewardedAd("spin", [&](bool earned) { answers.push_back(earned ? "spin:1" : "spin:0"); });
+    EXPECT_EQ(answers, std::vector<std::string>{"spin:0"}) << "refused at once";
+    headless.StepSeconds(6.0);
+    EXPECT_EQ(answers, (std::vector<std::string>{"spin:0", "revive:1"}));
+    EXPECT_EQ(Displayed(AdKind::Rewarded), 1);
+}
+
 TEST_F(MaxMediation, TurnOffAdsShowsNothingAndStillAnswers)
 {
     StartAds(TypeAdsMax::Inter | TypeAdsMax::Reward | TypeAdsMax::Banner | TypeAdsMax::AOA, true);
