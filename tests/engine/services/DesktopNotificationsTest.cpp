@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -69,17 +70,28 @@ TEST_F(DesktopNotifications, WithoutASessionBusTheNoteIsLoggedAtOnceAndNothingEl
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(DesktopNotifications, ABusWithoutTheServiceHandsTheNoteBackToTheLogQuietly)
+TEST_F(DesktopNotifications, ABusWithoutTheServiceOrAStaleAddressHandsTheNoteBackToTheLogQuietly)
 {
-    NotificationBus bus(NotificationBus::Service::None);
-    ASSERT_TRUE(bus.ok()) << bus.error();
-    EXPECT_TRUE(DesktopNotifier::SessionBusReachable());
-    testing::internal::CaptureStderr();
-    auto store = Open();
-    store->Send(Due(0, "now"));
-    EXPECT_TRUE(PollUntil(*store, [&] { return log.Contains("Notification: Tavrin: now"); }));
-    store.reset();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "an address left over from a session that ended" : "no service on the bus");
+        std::optional<NotificationBus> bus;
+        std::optional<ScopedEnv> staleAddress;
+        if (stale) {
+            const std::string gone = "unix:path=" + (runtimeDir.path() / "gone").string();
+            staleAddress.emplace("DBUS_SESSION_BUS_ADDRESS", gone.c_str());
+        } else {
+            bus.emplace(NotificationBus::Service::None);
+            ASSERT_TRUE(bus->ok()) << bus->error();
+        }
+        EXPECT_TRUE(DesktopNotifier::SessionBusReachable());
+        testing::internal::CaptureStderr();
+        auto store = Open();
+        store->Send(Due(0, "now"));
+        EXPECT_TRUE(PollUntil(*store, [&] { return log.Contains("Notification: Tavrin: now"); }));
+        store.reset();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        log.Clear();
+    }
 }
 
 TEST_F(DesktopNotifications, TheServiceShowsEachDueNoteOnceAndClosesThemWhenCleared)
