@@ -1,18 +1,28 @@
 #include "content/MainScene.h"
 
 #include "content/DataCatalogues.h"
-#include "content/Playground.h"
 #include "content/ServiceManagers.h"
+#include "content/StartScreen.h"
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SoundBank.h"
+#include "content/screens/MatchScreens.h"
+#include "content/templates/BotTemplates.h"
+#include "content/templates/PlayerTemplate.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBlender.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/render/particles/ParticleRenderer.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
+#include "game/DorskExtension/GUI/GUIController.h"
+#include "game/Scripts/Characters/CameraControllerTavrin.h"
+#include "game/Scripts/Data/DataManagerTavrin.h"
+#include "game/Scripts/Match/GameCharactersControllerTavrin.h"
+#include "game/Scripts/Match/GamePlayControllerTavrin.h"
 #include "game/Scripts/Services/AudioManager.h"
 
 namespace content {
@@ -46,6 +56,35 @@ void AddAudioManager(engine::World& world)
     audio.buttonClickAudio = sounds.buttonClick;
 }
 
+// Two virtual cameras the controller switches between, so every change of view is a blend.
+void AddCameras(engine::World& world)
+{
+    engine::GameObject& rig = world.CreateGameObject("VirtualCameras");
+    auto& controller = world.CreateGameObject("CameraController").AddComponent<CameraControllerTavrin>();
+    for (const char* name : {"CM vcam1", "CM vcam2"}) {
+        engine::GameObject& object = world.CreateGameObject(name, &rig.transform());
+        object.transform().SetPosition({0.f, 14.f, -12.f});
+        object.transform().LookAt({0.f, 0.f, 0.f});
+        controller.cameras.emplace_back(&object.AddComponent<engine::VirtualCamera>());
+    }
+    world.CreateGameObject("Particles").AddComponent<engine::ParticleRenderer>();
+}
+
+void AddMatch(engine::World& world, const DataManagerTavrin& data)
+{
+    world.CreateGameObject("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
+    RegisterMatchScreens();
+    engine::GameObject& roster = world.CreateGameObject("GameCharactersController");
+    GameCharactersControllerTavrin& characters = BotTemplates::AddRoster(roster);
+    auto& match = world.CreateGameObject("GamePlayController").AddComponent<GamePlayControllerTavrin>();
+    match.player = &BuildPlayer(world, data.listWeaponData);
+    match.charactersController = &characters;
+    const auto& music = SoundBank::Get().music;
+    // The home tune comes first; then the seeker's and the hider's.
+    for (size_t i = 1; i < music.size() && match.bgAudios.size() < 2; ++i) match.bgAudios.push_back(music[i]);
+    world.CreateGameObject("StartScreen").AddComponent<StartScreen>();
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Scene&)
@@ -56,10 +95,10 @@ void BuildMainScene(engine::Scene&)
     world.CreateGameObject("PoolObjects").AddComponent<DorskExtension::Common::PoolObjects>();
     AddAudioManager(world);
     AddServiceManagers(world);
-    AddDataManager(world.CreateGameObject("DataManager"));
+    DataManagerTavrin& data = AddDataManager(world.CreateGameObject("DataManager"));
     ArtLibrary::RegisterUiSprites(world.Subsystem<engine::RenderSystem>().ui());
-    // Until matches are played, the window shows the current level as a playground.
-    world.CreateGameObject("Playground").AddComponent<Playground>();
+    AddCameras(world);
+    AddMatch(world, data);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/art/ArtLibrary.h"
 #include "content/templates/CharacterTemplates.h"
+#include "content/templates/MatchTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -32,6 +33,7 @@ bool RegisterPlaceholderArt(const std::filesystem::path& contentDir, std::string
     // The generated art and templates go first; stand-ins then fill only the names still missing.
     ArtLibrary::RegisterArt();
     CharacterTemplates::RegisterTemplates();
+    MatchTemplates::RegisterTemplates();
     const std::filesystem::path file = contentDir / "art" / "placeholders.json";
     const auto root = DataRecordReader::ParseObjectFile(file, "an object", error);
     if (!root) return false;

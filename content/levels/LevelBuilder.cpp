@@ -7,6 +7,7 @@
 
 #include "content/levels/LevelNavMeshCheck.h"
 #include "content/levels/LevelPalette.h"
+#include "content/templates/MatchTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -188,8 +189,12 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     addBlocks("Obstacles", map.obstacles, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook);
     addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook);
     addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false, BlockLook);
+    for (engine::Transform* box : root.transform().Find("Boxes")->children())
+        MatchTemplates::MakeBreakable(box->gameObject());
 
     auto& arena = root.AddComponent<MapTavrin>();
+    arena.coinPrefab = MatchTemplates::Coin();
+    arena.keyPrefab = MatchTemplates::Key();
     if (engine::Transform* boxes = root.transform().Find("Boxes"))
         for (engine::Transform* box : boxes->children()) arena.breakableBoxes.push_back(box);
     GameObject& spawns = build.Object("SpawnPoints", root);

@@ -19,7 +19,8 @@ namespace content {
 //   Floor                           BoxCollider, cube renderer; the walkable ground
 //   Walls/<i>, Obstacles/<i>,       BoxCollider on the obstacle layer (8), tagged "Wall", cube renderer
 //   Platforms/<i>                   (a platform's sides stop rays and arrows like a wall's)
-//   Boxes/<i>                       breakable box placeholders: BoxCollider on the item layer (9), renderer
+//   Boxes/<i>                       breakable boxes: BoxTavrin tagged "Attackable", BoxCollider on the
+//                                   item layer (9), renderer
 //   SpawnPoints/Player, SpawnPoints/Hider/<i>, SpawnPoints/Seeker/<i>
 //   CoinPoints/<i>, KeyPoints/<i>
 //   CameraTargets/Overview, CameraTargets/Play   placed and rotated as authored

@@ -3,7 +3,9 @@
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMeshes.h"
+#include "content/templates/ArrowTemplate.h"
 #include "content/templates/BotTemplates.h"
+#include "content/templates/MatchTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +20,11 @@
 #include "game/Scripts/Characters/ModelRendererTavrin.h"
 #include "game/Scripts/Characters/PetModelTavrin.h"
 #include "game/Scripts/Combat/ConeAttackerTavrin.h"
+#include "game/Scripts/Combat/PackAnimationTavrin.h"
+#include "game/Scripts/Combat/RangedAttackerTavrin.h"
+#include "game/Scripts/Combat/StraightWeaponTavrin.h"
 #include "game/Scripts/Data/DataRecordReader.h"
+#include "game/Scripts/Match/LayerConstantsTavrin.h"
 
 namespace content {
 
@@ -64,8 +70,21 @@ Model& BuildModel(GameObject& root, const std::string& mesh, const std::string& 
     model.mainRenderer = &body.AddComponent<ModelRendererTavrin>();
     model.weaponPos = &Child(root, "WeaponPos", hand).transform();
     model.fpsCFT = &Child(root, "FpsCFT", {0.f, eyeHeight, 0.05f}).transform();
-    model.faceCFT = &Child(root, "FaceCFT", {0.f, eyeHeight - 0.05f, 0.25f}).transform();
+    // The face view looks back at the face from a little way in front of it.
+    GameObject& face = Child(root, "FaceCFT", {0.f, eyeHeight + 0.25f, 1.9f});
+    face.transform().SetLocalRotation(engine::Euler(8.f, 180.f, 0.f));
+    model.faceCFT = &face.transform();
     return model;
+}
+
+// The first-person attacker: a fan of rays from just ahead of the eyes. Layers are the role's business.
+void AddConeAttacker(GameObject& root, float eyeHeight, float reach)
+{
+    GameObject& holder = Child(root, "Attacker", {0.f, eyeHeight - 0.35f, 0.2f});
+    auto& cone = holder.AddComponent<ConeAttackerTavrin>();
+    cone.range = reach;
+    cone.catchAngle = 35.f;
+    cone.numOfRay = 6;
 }
 
 }  // namespace
@@ -95,6 +114,7 @@ engine::PrefabRef CharacterTemplates::GhostArms(GhostStyle style, std::string na
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Ghost/Arms", "Ghost/" + look, ArtMeshes::kGhostEyeHeight,
                                          {0.25f, 1.15f, 0.55f}, kArmAnimatorPath);
+        AddConeAttacker(root, ArtMeshes::kGhostEyeHeight, 2.2f);
     });
 }
 
@@ -115,6 +135,49 @@ engine::PrefabRef CharacterTemplates::HumanArms(std::string name)
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
                                          {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+        AddConeAttacker(root, ArtMeshes::kHumanEyeHeight, 2.f);
+    });
+}
+
+engine::PrefabRef CharacterTemplates::HumanBowArms(std::string name)
+{
+    return engine::MakePrefab(std::move(name), [](GameObject& root) {
+        BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+        GameObject& bow = Child(root, "Bow", {0.18f, ArtMeshes::kHumanEyeHeight - 0.3f, 0.6f});
+        AddMesh(bow, "Weapons/Bow", "Props");
+        GameObject& holder = Child(root, "Attacker", {0.f, ArtMeshes::kHumanEyeHeight - 0.2f, 0.3f});
+        auto& ranged = holder.AddComponent<RangedAttackerTavrin>();
+        ranged.range = 12.f;
+        ranged.shootForce = 2.f;
+        ranged.timeDelaySpawnArrow = 1.f;
+        ranged.arrow = ArrowTemplate();
+        ranged.shootPosition = &Child(holder, "ShootPosition", {0.f, 0.f, 0.4f}).transform();
+    });
+}
+
+engine::PrefabRef CharacterTemplates::HumanPackArms(std::string name)
+{
+    return engine::MakePrefab(std::move(name), [](GameObject& root) {
+        BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+        const std::pair<const char*, PackType> hands[] = {{"PackLeft", PackType::Left},
+                                                          {"PackRight", PackType::Right}};
+        for (const auto& [handName, type] : hands) {
+            const float side = type == PackType::Left ? -0.3f : 0.3f;
+            GameObject& pack = Child(root, handName, {side, ArtMeshes::kHumanEyeHeight - 0.4f, 0.55f});
+            GameObject& look = Child(pack, "Mesh");
+            look.transform().SetLocalScale(Vector3(0.26f, 0.3f, 0.22f));
+            AddMesh(look, "Props/Box", "Crate");
+            auto& probe = pack.AddComponent<StraightWeaponTavrin>();
+            probe.range = 0.7f;
+            probe.SetLayer({LayerConstantsTavrin::SEEKER_LAYER, LayerConstantsTavrin::ITEM_LAYER});
+            auto& swing = pack.AddComponent<PackAnimationTavrin>();
+            swing.range = 1.f;
+            swing.packType = type;
+            swing.straightWeapon = &probe;
+            swing.hitEffect = MatchTemplates::Effect(MatchTemplates::kPackHitEffect);
+        }
     });
 }
 
@@ -164,6 +227,8 @@ void CharacterTemplates::RegisterTemplates()
     add(GhostArms(GhostStyle::Reaper, "Characters/GhostReaper/PlayerArms"));
     add(HumanFullBody());
     add(HumanArms());
+    add(HumanBowArms());
+    add(HumanPackArms());
     for (const char* hat : {"Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking", "Wizard"}) add(Hat(hat));
     for (const char* pet : {"Dragon", "Kitty", "Owl", "Pup", "Slime"}) add(Pet(pet));
     for (const char* weapon : {"Bat", "Bow", "Hammer", "Pan", "Sword"}) add(WeaponModel(weapon));
