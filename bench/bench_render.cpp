@@ -10,15 +10,10 @@
 #include <ctime>
 #include <string>
 
-#include "content/DataCatalogues.h"
-#include "content/LevelScenes.h"
-#include "content/art/ArtLibrary.h"
-#include "content/levels/LevelMap.h"
-#include "content/templates/CharacterTemplates.h"
+#include "content/Showcase.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -128,60 +123,6 @@ double ProcessCpuMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// Twelve characters around the spot the play camera looks at, a HUD like the match's.
-void BuildMatchView(World& world, const content::LevelMap& map)
-{
-    content::ArtLibrary::RegisterArt();
-    const Vector3 forward = Forward(Euler(map.play.rotation));
-    const Vector3 focus = map.play.position + forward * (map.play.position.y / std::max(-forward.y, 0.2f));
-    for (int i = 0; i < 12; ++i) {
-        const bool ghost = i % 2 == 0;
-        auto prefab = ghost ? content::CharacterTemplates::GhostFullBody(
-                                  static_cast<content::GhostStyle>(i / 2 % 3), "Ghost")
-                            : content::CharacterTemplates::HumanFullBody();
-        GameObject& body = world.Instantiate(*prefab);
-        const float angle = static_cast<float>(i) * 0.52f;
-        body.transform().SetPosition(focus + Vector3(std::cos(angle), 0.f, std::sin(angle)) *
-                                                 (2.f + static_cast<float>(i % 4)));
-        body.transform().SetRotation(Euler(0.f, static_cast<float>(i) * 40.f, 0.f));
-        if (!ghost) {
-            auto hat = content::CharacterTemplates::Hat(i % 4 == 1 ? "Crown" : "Cap");
-            if (Transform* slot = body.transform().Find("Body/HatParent")) world.Instantiate(*hat, slot);
-        }
-    }
-    GameObject& cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject.SetTag(Camera::kMainCameraTag);
-    cameraObject.transform().SetPositionAndRotation(map.play.position, Euler(map.play.rotation));
-    cameraObject.AddComponent<Camera>();
-
-    auto& canvasObject = world.CreateGameObjectWith<ui::RectTransform>("HUD");
-    canvasObject.AddComponent<ui::Canvas>();
-    content::ArtLibrary::RegisterUiSprites(world.Subsystem<RenderSystem>().ui());
-    auto add = [&](const char* sprite, Vector2 position, Vector2 size, const char* label) {
-        auto& element = world.CreateGameObjectWith<ui::RectTransform>("element", &canvasObject.transform());
-        auto& rect = static_cast<ui::RectTransform&>(element.transform());
-        rect.SetSizeDelta(size);
-        rect.SetAnchoredPosition(position);
-        auto& image = element.AddComponent<ui::Image>();
-        image.SetSprite(ui::Sprite{sprite, size});
-        image.SetType(ui::Image::Type::Sliced);
-        if (!label) return;
-        auto& textObject = world.CreateGameObjectWith<ui::RectTransform>("label", &element.transform());
-        static_cast<ui::RectTransform&>(textObject.transform()).SetSizeDelta(size);
-        auto& text = textObject.AddComponent<ui::Text>();
-        text.SetText(label);
-        text.SetFontSize(40);
-        text.SetAlignment(ui::TextAnchor::MiddleCenter);
-    };
-    add("UI/Panel", {0.f, 860.f}, {520.f, 110.f}, "0:42");
-    add("UI/Panel", {-380.f, 860.f}, {230.f, 90.f}, "1250");
-    add("UI/Panel", {380.f, 860.f}, {230.f, 90.f}, "3/6");
-    add("UI/Button", {-330.f, -640.f}, {240.f, 120.f}, "Q");
-    add("UI/ButtonBlue", {330.f, -640.f}, {240.f, 120.f}, "E");
-    add("UI/JoystickRing", {0.f, -700.f}, {300.f, 300.f}, nullptr);
-    add("UI/JoystickKnob", {0.f, -700.f}, {130.f, 130.f}, nullptr);
-}
-
 void RunLevelFrames(benchmark::State& state, int width, int height)
 {
     Log::SetMinimumLevel(LogLevel::Warning);
@@ -190,23 +131,14 @@ void RunLevelFrames(benchmark::State& state, int width, int height)
         state.SkipWithError("no offscreen GL here");
         return;
     }
-    std::string error;
-    const auto map = content::LevelMap::LoadFromFile(
-        content::LevelMapFile("Map_Museum", content::ContentDirectory()), &error);
-    if (!map) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     auto clock = std::make_shared<SteppedClock>();
     World world(clock);
     Screen::SetSize(1080, 1920);
-    content::RegisterLevelScenes();
-    const auto load = SceneManager::LoadSceneAsync("Map_Museum");
-    for (int i = 0; i < 600 && load && !load->isDone(); ++i) {
-        clock->Advance(1.0 / 60.0);
-        world.RunFrame();
+    std::string error;
+    if (!content::Showcase::Match(world, *clock, {}, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    BuildMatchView(world, *map);
     GlBackend* gl = backend.get();
     world.Subsystem<RenderSystem>().SetBackend(std::move(backend));
     for (int i = 0; i < 3; ++i) {  // warm up: shaders, meshes, font atlas

@@ -42,11 +42,12 @@ struct Look {
     engine::Color second{0.f};
     float edge = 0.f;  // metres of edge shading, 0 for none
     bool castsShadow = true;
+    bool cutaway = false;  // opens where it stands between the camera and the player
 
     auto Key() const
     {
         return std::make_tuple(color.r, color.g, color.b, color.a, static_cast<int>(pattern), scale, second.r,
-                               second.g, second.b, second.a, edge, castsShadow);
+                               second.g, second.b, second.a, edge, castsShadow, cutaway);
     }
 };
 
@@ -59,13 +60,13 @@ Look FloorLook(const LevelTheme& theme, engine::Color color)
 Look WallLook(const LevelTheme& theme, engine::Color color)
 {
     const bool plain = LevelPalette::NameOf(color) == std::optional<std::string_view>("wall");
-    Look look{plain ? theme.wall : color, theme.wallPattern, 1.f, theme.wallSecond, 0.05f, true};
+    Look look{plain ? theme.wall : color, theme.wallPattern, 1.f, theme.wallSecond, 0.05f, true, true};
     return look;
 }
 
 Look BlockLook(engine::Color color)
 {
-    return {color, SurfacePattern::None, 1.f, engine::Color(0.f), 0.06f, true};
+    return {color, SurfacePattern::None, 1.f, engine::Color(0.f), 0.06f, true, true};
 }
 
 class Writer {
@@ -108,6 +109,7 @@ public:
             }
             if (look.edge > 0.f) material->SetFloat("_Edge", look.edge);
             if (!look.castsShadow) material->SetInt("_CastShadows", 0);
+            if (look.cutaway) material->SetInt("_Cutaway", 1);
         }
         return material;
     }

@@ -37,6 +37,10 @@ struct CameraView {
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color background{0.f, 0.f, 0.f, 1.f};
     float time = 0.f;  // seconds of game time, for materials that move by themselves (a waving hem)
+    // What the camera keeps in view (the live virtual camera's follow target), when it has one:
+    // materials with "_Cutaway" open a see-through hole where they stand between it and the camera.
+    bool hasFocus = false;
+    Vector3 focus{0.f};
     std::vector<DrawItem> items;
     std::vector<DrawItem> overlayItems;
 };
@@ -59,6 +63,8 @@ struct LightSettings {
     Color fogColor{0.75f, 0.85f, 0.95f, 1.f};
     float fogStart = 0.f;
     float fogEnd = 0.f;
+    // What the always-on-top pass (characters seen through walls) is tinted with; alpha: how much.
+    Color overlayTint{0.35f, 0.85f, 1.f, 0.3f};
 };
 
 // A textured, coloured triangle list in target pixels (origin bottom-left), drawn over the 3D world in

@@ -139,6 +139,13 @@ void RenderSystem::BuildView(const Camera& camera, float aspect, CameraView& vie
     view.clearFlags = camera.clearFlags();
     view.background = camera.backgroundColor();
     view.time = static_cast<float>(world_.time().time);
+    view.hasFocus = false;
+    if (camera.CompareTag(Camera::kMainCameraTag)) {
+        if (const VirtualCamera* live = LiveVirtualCamera(); live && live->follow()) {
+            view.hasFocus = true;
+            view.focus = live->follow()->position();
+        }
+    }
     record.cameraId = camera.GetInstanceID();
 
     for (const Renderer* renderer : renderers_) {

@@ -115,7 +115,8 @@ struct LitUniforms {
     GLint baseMap = -1, shadowMap = -1, baseColor = -1, lightDirection = -1, lightColor = -1, sky = -1,
           ground = -1, cameraPosition = -1, fogColor = -1, fog = -1, shadows = -1, shadowStrength = -1,
           shadowTexel = -1, groundHeight = -1, lit = -1, opaque = -1, alphaTest = -1, cutoff = -1,
-          premultiply = -1, rim = -1, pattern = -1, patternColor = -1, patternScale = -1, edge = -1;
+          premultiply = -1, rim = -1, pattern = -1, patternColor = -1, patternScale = -1, edge = -1,
+          focus = -1, overlay = -1;
     GLint lightViewProjection = -1;
 
     void Find(GLuint program)
@@ -153,6 +154,8 @@ struct LitUniforms {
         patternColor = u("uPatternColor");
         patternScale = u("uPatternScale");
         edge = u("uEdge");
+        focus = u("uFocus");
+        overlay = u("uOverlay");
         lightViewProjection = u("uLightViewProjection");
     }
 };
@@ -265,6 +268,7 @@ struct GlBackend::Impl {
         Vector3 lightDirection{0.f}, lightColor{0.f}, sky{0.f}, ground{0.f}, cameraPosition{0.f},
             fogColor{0.f};
         Vector2 fog{0.f};
+        Vector4 focus{0.f}, overlayTint{0.f};
         float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f;
         Matrix4 shadowMatrix{1.f}, viewProjection{1.f};
         bool shadows = false, fog_ = false;
@@ -286,8 +290,8 @@ struct GlBackend::Impl {
     GLuint Upload(const Texture* texture);
     void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
     void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
-    void DrawItems(const std::vector<DrawItem>& items, float time);
-    LitProgram* UseLit(const Material& m);
+    void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
+    LitProgram* UseLit(const Material& m, bool overlay = false);
     void Resolve();
     void Evict();
 };
@@ -533,7 +537,7 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     (void)light;
 }
 
-GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m)
+GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay)
 {
     const bool lit = m.shaderName() != Material::kUnlitShader;
     const uint32_t pattern = lit ? static_cast<uint32_t>(std::clamp(m.GetInt("_Pattern"), 0, 6)) : 0u;
@@ -542,15 +546,19 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m)
     const bool shadows = lit && camera.shadows;
     const bool alphaTest = m.IsKeywordEnabled("_ALPHATEST_ON");
     const bool fog = camera.fog_;
+    const bool cutaway = lit && camera.focus.w > 0.f && m.GetInt("_Cutaway") != 0;
     const uint32_t key = pattern | (rim ? 1u << 3 : 0u) | (edge ? 1u << 4 : 0u) | (shadows ? 1u << 5 : 0u) |
-                         (alphaTest ? 1u << 6 : 0u) | (fog ? 1u << 7 : 0u) | (lit ? 1u << 8 : 0u);
+                         (alphaTest ? 1u << 6 : 0u) | (fog ? 1u << 7 : 0u) | (lit ? 1u << 8 : 0u) |
+                         (cutaway ? 1u << 9 : 0u) | (overlay && lit ? 1u << 10 : 0u);
     LitProgram& program = litPrograms[key];
     if (!program.id) {
         const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(pattern) +
                                     "\n#define RIM " + std::to_string(rim) + "\n#define EDGE " +
                                     std::to_string(edge) + "\n#define SHADOWS " + std::to_string(shadows) +
                                     "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " +
-                                    std::to_string(fog) + "\n#define LIT " + std::to_string(lit) + "\n";
+                                    std::to_string(fog) + "\n#define LIT " + std::to_string(lit) +
+                                    "\n#define CUTAWAY " + std::to_string(cutaway) + "\n#define OVERLAY " +
+                                    std::to_string(overlay && lit) + "\n";
         program.id = Link(gl::kLitVertex, gl::kLitFragment, "lit", gl::kMotion, defines.c_str());
         if (!program.id) {
             litPrograms.erase(key);
@@ -578,11 +586,13 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m)
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &c.viewProjection[0][0]);
         glUniform1i(u.baseMap, 0);
         glUniform1i(u.shadowMap, 1);
+        glUniform4fv(u.focus, 1, &c.focus.x);
+        glUniform4fv(u.overlay, 1, &c.overlayTint.x);
     }
     return &program;
 }
 
-void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time)
+void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, bool overlay)
 {
     // Opaque items nearest first, so that the depth test spares the rasteriser the shading of what
     // is hidden (a software rasteriser pays for every shaded pixel). See-through ones keep the
@@ -612,7 +622,7 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time)
         }
         glDepthMask(m.GetInt("_ZWrite") != 0 ? GL_TRUE : GL_FALSE);
 
-        const LitProgram* program = UseLit(m);
+        const LitProgram* program = UseLit(m, overlay);
         if (!program) continue;
         const LitUniforms& u = program->u;
         SetMotion(u, item, time);
@@ -819,14 +829,16 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     // About one and a half texels of the fitted map, in metres.
     c.shadowNormalBias = 3.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
     c.viewProjection = view.projection * view.view;
+    c.focus = Vector4(view.focus, view.hasFocus ? 1.f : 0.f);
+    c.overlayTint = Vector4(light.overlayTint.r, light.overlayTint.g, light.overlayTint.b, light.overlayTint.a);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    gl.DrawItems(view.items, view.time);
+    gl.DrawItems(view.items, view.time, false);
     if (!view.overlayItems.empty()) {
         // The always-on-top pass: nothing drawn so far can hide it.
         glClear(GL_DEPTH_BUFFER_BIT);
-        gl.DrawItems(view.overlayItems, view.time);
+        gl.DrawItems(view.overlayItems, view.time, true);
     }
     glDisable(GL_BLEND);
 }

@@ -60,7 +60,7 @@ void main() {
 }
 )";
 
-// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, SHADOWS, ALPHA_TEST and FOG
+// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS, ALPHA_TEST and FOG
 // (0/1) leave out what a draw does not use, since a software rasteriser runs every branch.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
@@ -89,6 +89,8 @@ uniform vec4 uRim;           // colour, strength
 uniform vec4 uPatternColor;  // second colour; alpha: how much alternate cells take of it
 uniform float uPatternScale; // metres per tile, plank, stripe or brick course
 uniform vec4 uEdge;          // object scale, edge width in metres
+uniform vec4 uFocus;         // what the camera keeps in view; w: 1 when there is one
+uniform vec4 uOverlay;       // tint of the always-on-top pass; alpha: how much
 out vec4 fragColor;
 
 // A per-cell random in 0..1 from arithmetic only (sine is slow on a software rasteriser).
@@ -125,8 +127,11 @@ vec3 Pattern(vec3 albedo, vec3 n) {
     float seam = min(min(fy, 1.0 - fy) * s, min(fx, 1.0 - fx) * len);
     return mix(c * 0.7, c, smoothstep(0.006, 0.018, seam));
 #elif PATTERN == 3
-    vec3 c = mix(albedo, alt, mod(floor(q.x / s), 2.0) * uPatternColor.a);
-    return c * (0.94 + 0.12 * Hash(floor(q * 4.0)));
+    // Mown stripes with soft edges, and broad patches (triangle waves: no blocky noise up close).
+    float stripe = smoothstep(0.4, 0.6, abs(fract(q.x / (2.0 * s)) - 0.5) * 2.0);
+    vec3 c = mix(albedo, alt, stripe * uPatternColor.a);
+    float patch = abs(fract(q.x * 0.13 + abs(fract(q.y * 0.09) - 0.5) * 1.7) - 0.5);
+    return c * (0.93 + 0.14 * patch);
 #elif PATTERN == 4
     float y = vWorld.y - uGroundHeight;
     vec3 c = y < 0.24 ? alt : albedo;
@@ -169,7 +174,28 @@ float ShadowLit() {
 }
 #endif
 
+#if CUTAWAY
+// A wall between the camera and what it follows opens a dithered hole around the line of sight, so
+// the player is never lost behind the scenery nearest to the camera.
+void Cutaway() {
+    vec3 toFocus = uFocus.xyz + vec3(0.0, 0.9, 0.0) - uCameraPosition;
+    float len = length(toFocus);
+    vec3 dir = toFocus / max(len, 0.001);
+    vec3 rel = vWorld - uCameraPosition;
+    float along = dot(rel, dir);
+    float off = length(rel - dir * along);
+    float radius = 1.2 * clamp(along / max(len, 0.001), 0.0, 1.0) + 0.3;
+    vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
+    float threshold = (cell.x * 2.0 + cell.y) * 0.25;
+    float opacity = off > radius + 0.4 ? 1.0 : (off > radius ? 0.5 : 0.25);
+    if (uFocus.w > 0.5 && along > 0.0 && along < len - 0.7 && threshold >= opacity) discard;
+}
+#endif
+
 void main() {
+#if CUTAWAY
+    Cutaway();
+#endif
     vec4 albedo = texture(uBaseMap, vUv) * uBaseColor * vColor;
 #if ALPHA_TEST
     if (albedo.a < uCutoff) discard;
@@ -205,6 +231,11 @@ void main() {
     float spec = max(dot(n, h), 0.0);
     spec *= spec; spec *= spec; spec *= spec; spec *= spec; spec *= spec;
     rgb += uLightColor * spec * 0.22 * diffuse;
+#endif
+#if OVERLAY
+    // Seen through walls: tinted, with a bright edge, so it reads as a glimpse rather than a body.
+    float glow = 1.0 - clamp(abs(dot(n, normalize(uCameraPosition - vWorld))), 0.0, 1.0);
+    rgb = mix(rgb, uOverlay.rgb, uOverlay.a) + uOverlay.rgb * (glow * glow * 1.5 * uOverlay.a);
 #endif
 #endif
 #if FOG

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/ui/Screen.h"
 #include "support/HeadlessWorld.h"
@@ -103,6 +104,39 @@ TEST_F(GlRenderTest, CharacterOnLayerTenShowsThroughTheWallAndOnLayerZeroDoesNot
     headless.Step();
     EXPECT_TRUE(IsRed(Centre(Frame())));
     EXPECT_TRUE(headless.log().errors().empty());
+}
+
+TEST_F(GlRenderTest, ACutawayWallOpensBetweenTheCameraAndWhatItFollows)
+{
+    MeshRenderer& wall = AddWall();
+    MeshRenderer& character = AddCharacter();
+    auto& follow = headless.Create("Follow").AddComponent<VirtualCamera>();
+    const auto redShare = [&] {
+        const Image image = Frame();
+        int red = 0;
+        for (int y = kHeight / 2 - 4; y < kHeight / 2 + 4; ++y)
+            for (int x = kWidth / 2 - 4; x < kWidth / 2 + 4; ++x) red += IsRed(image.GetPixel(x, y)) ? 1 : 0;
+        return static_cast<float>(red) / 64.f;
+    };
+    struct Case {
+        bool cutaway;
+        bool following;
+        bool open;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        wall.material()->SetInt("_Cutaway", c.cutaway ? 1 : 0);
+        follow.SetFollow(c.following ? &character.transform() : nullptr);
+        const float share = redShare();
+        if (c.open) {
+            // Dithered: most of the character shows, some of the wall stays.
+            EXPECT_GT(share, 0.5f);
+            EXPECT_LT(share, 1.f);
+        } else {
+            EXPECT_EQ(share, 0.f) << "cutaway " << c.cutaway << ", following " << c.following;
+        }
+    }
+    // Beside the line of sight the wall stays whole.
+    EXPECT_TRUE(IsGrey(Frame().GetPixel(kWidth / 10, kHeight / 2)));
 }
 
 TEST_F(GlRenderTest, CullingMaskHidesLayersFromTheCamera)

@@ -1,0 +1,204 @@
+#include "content/Showcase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/DataCatalogues.h"
+#include "content/LevelScenes.h"
+#include "content/art/ArtLibrary.h"
+#include "content/levels/LevelMap.h"
+#include "content/templates/CharacterTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBlender.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Scripts/Characters/ModelRendererTavrin.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+const char* const kHats[] = {"Cap", "Crown", "Beanie", "Tophat", "Viking", "Wizard", "Halo"};
+const char* const kPets[] = {"Slime", "Pup", "Kitty", "Owl", "Dragon"};
+
+GameObject& Character(engine::World& world, bool ghost, int index)
+{
+    auto prefab = ghost ? CharacterTemplates::GhostFullBody(static_cast<GhostStyle>(index % 3), "Ghost")
+                        : CharacterTemplates::HumanFullBody();
+    GameObject& body = world.Instantiate(*prefab);
+    if (!ghost) {
+        auto hat = CharacterTemplates::Hat(kHats[index % std::size(kHats)]);
+        if (Transform* slot = body.transform().Find("Body/HatParent")) world.Instantiate(*hat, slot);
+    }
+    return body;
+}
+
+// Open floor: not within half a metre of any wall, obstacle or box of the map.
+bool IsOpen(const LevelMap& map, Vector3 point)
+{
+    const float halfX = map.size.x / 2.f - 1.f, halfZ = map.size.y / 2.f - 1.f;
+    if (std::abs(point.x) > halfX || std::abs(point.z) > halfZ) return false;
+    for (const auto* boxes : {&map.walls, &map.obstacles, &map.boxes, &map.platforms}) {
+        for (const LevelMap::Box& box : *boxes) {
+            const Vector3 half = box.size / 2.f + Vector3(0.6f);
+            const Vector3 d = glm::abs(point - box.position);
+            if (d.x < half.x && d.z < half.z) return false;
+        }
+    }
+    return true;
+}
+
+void AddHud(engine::World& world)
+{
+    auto& canvasObject = world.CreateGameObjectWith<engine::ui::RectTransform>("HUD");
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    ArtLibrary::RegisterUiSprites(world.Subsystem<engine::RenderSystem>().ui());
+    auto add = [&](const char* sprite, engine::Vector2 position, engine::Vector2 size, const char* label) {
+        auto& element = world.CreateGameObjectWith<engine::ui::RectTransform>("element", &canvasObject.transform());
+        auto& rect = static_cast<engine::ui::RectTransform&>(element.transform());
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(position);
+        auto& image = element.AddComponent<engine::ui::Image>();
+        image.SetSprite(engine::ui::Sprite{sprite, size});
+        image.SetType(engine::ui::Image::Type::Sliced);
+        if (!label) return;
+        auto& textObject = world.CreateGameObjectWith<engine::ui::RectTransform>("label", &element.transform());
+        static_cast<engine::ui::RectTransform&>(textObject.transform()).SetSizeDelta(size);
+        auto& text = textObject.AddComponent<engine::ui::Text>();
+        text.SetText(label);
+        text.SetFontSize(40);
+        text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    };
+    add("UI/Panel", {0.f, 860.f}, {520.f, 110.f}, "0:42");
+    add("UI/Panel", {-380.f, 860.f}, {230.f, 90.f}, "1250");
+    add("UI/Panel", {380.f, 860.f}, {230.f, 90.f}, "3/6");
+    add("UI/Button", {-330.f, -640.f}, {240.f, 120.f}, "Q");
+    add("UI/ButtonBlue", {330.f, -640.f}, {240.f, 120.f}, "E");
+    add("UI/JoystickRing", {0.f, -700.f}, {300.f, 300.f}, nullptr);
+    add("UI/JoystickKnob", {0.f, -700.f}, {130.f, 130.f}, nullptr);
+}
+
+void AddMainCamera(engine::World& world)
+{
+    GameObject& cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<engine::CameraBlender>();
+}
+
+}  // namespace
+
+void Showcase::Step(engine::World& world, engine::SteppedClock& clock, float seconds)
+{
+    for (float t = 0.f; t < seconds; t += 1.f / 60.f) {
+        clock.Advance(1.0 / 60.0);
+        world.RunFrame();
+    }
+}
+
+bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const MatchShot& shot,
+                     std::string* error)
+{
+    const auto map = LevelMap::LoadFromFile(LevelMapFile(shot.level, ContentDirectory()), error);
+    if (!map) return false;
+    RegisterLevelScenes();
+    ArtLibrary::RegisterArt();
+    AddMainCamera(world);
+    const auto load = engine::SceneManager::LoadSceneAsync(shot.level);
+    for (int i = 0; i < 600 && load && !load->isDone(); ++i) Step(world, clock, 1.f / 60.f);
+    if (!load || !load->isDone()) {
+        if (error) *error = shot.level + ": the level's scene did not load";
+        return false;
+    }
+
+    // The player faces north (+Z), into the map; the others stand on open floor ahead of it.
+    const Vector3 start = map->playerSpawn;
+    GameObject& player = Character(world, shot.seeker, 0);
+    player.transform().SetPosition(start);
+    std::vector<Vector3> spots;
+    for (float forward = 2.5f; forward < 16.f && static_cast<int>(spots.size()) < shot.characters - 1;
+         forward += 1.7f) {
+        for (float side : {0.f, -2.2f, 2.2f, -4.4f, 4.4f}) {
+            const Vector3 spot = start + Vector3(side + 0.4f * forward - 1.5f, 0.f, forward);
+            if (IsOpen(*map, spot) && static_cast<int>(spots.size()) < shot.characters - 1) spots.push_back(spot);
+        }
+    }
+    for (size_t i = 0; i < spots.size(); ++i) {
+        GameObject& other = Character(world, !shot.seeker && i % 2 == 0, static_cast<int>(i) + 1);
+        other.transform().SetPosition(spots[i]);
+        other.transform().SetRotation(engine::Euler(0.f, 150.f + static_cast<float>(i) * 47.f, 0.f));
+        if (shot.scan) {
+            if (auto* look = other.GetComponentInChildren<ModelRendererTavrin>()) look->TurnOnOffScan(true);
+        }
+    }
+
+    // From behind and above, tilted so that the way ahead fills the screen.
+    GameObject& anchor = world.CreateGameObject("CameraAnchor");
+    anchor.transform().SetPosition(start);
+    GameObject& ahead = world.CreateGameObject("LookAhead", &anchor.transform());
+    ahead.transform().SetLocalPosition({0.f, 0.6f, 2.5f});
+    auto& follow = world.CreateGameObject("FollowCamera").AddComponent<engine::VirtualCamera>();
+    follow.SetFollow(&anchor.transform());
+    follow.SetLookAt(&ahead.transform());
+    follow.SetFollowOffset({0.f, 7.5f, -6.5f});
+    follow.SetPriority(20);
+    if (shot.hud) AddHud(world);
+    Step(world, clock, 0.5f);
+    return true;
+}
+
+void Showcase::Lineup(engine::World& world)
+{
+    ArtLibrary::RegisterArt();
+    engine::RenderSystem& render = world.Subsystem<engine::RenderSystem>();
+    engine::LightSettings& light = render.light();
+    light.direction = glm::normalize(Vector3(-0.5f, -1.f, 0.7f));
+    light.shadowDistance = 20.f;
+
+    GameObject& ground = world.CreateGameObject("Lawn");
+    ground.AddComponent<engine::MeshFilter>(engine::MeshFactory::Plane({40.f, 40.f}));
+    auto grass = engine::Material::Create(engine::Material::kLitShader, "Lawn");
+    grass->SetColor({0.47f, 0.70f, 0.40f, 1.f});
+    grass->SetInt("_Pattern", 3);
+    grass->SetFloat("_PatternScale", 1.f);
+    grass->SetColor("_PatternColor", {0.52f, 0.76f, 0.44f, 1.f});
+    ground.AddComponent<engine::MeshRenderer>(grass);
+
+    // Ghosts behind, hiders in front of them, pets at their feet; everyone faces the camera (-Z).
+    for (int i = 0; i < 6; ++i) {
+        const bool ghost = i < 3;
+        GameObject& body = Character(world, ghost, ghost ? i : i - 3);
+        const float column = static_cast<float>(i % 3) - 1.f;
+        body.transform().SetPosition({column * 1.35f + (ghost ? 0.f : 0.65f), 0.f, ghost ? 2.2f : 0.4f});
+        body.transform().SetRotation(engine::Euler(0.f, 180.f - column * 12.f, 0.f));
+    }
+    for (size_t i = 0; i < std::size(kPets); ++i) {
+        GameObject& pet = world.Instantiate(*CharacterTemplates::Pet(kPets[i]));
+        pet.transform().SetPosition({(static_cast<float>(i) - 2.f) * 0.85f, 0.f, -1.1f});
+        pet.transform().SetRotation(engine::Euler(0.f, 180.f, 0.f));
+    }
+    GameObject& cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    cameraObject.transform().SetPosition({0.f, 2.6f, -6.2f});
+    cameraObject.transform().LookAt({0.f, 0.75f, 0.6f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor({0.53f, 0.75f, 0.93f, 1.f});
+}
+
+}  // namespace content

@@ -1,0 +1,68 @@
+// Renders the gallery of docs/ offscreen: staged scenes of the game's levels, characters and HUD.
+// Usage: tavrin-gallery OUTPUT_FOLDER (scripts/gallery runs it into docs/).
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Showcase.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Screen.h"
+
+namespace {
+
+struct Shot {
+    const char* file;
+    std::function<bool(engine::World&, engine::SteppedClock&, std::string*)> stage;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+
+    using content::Showcase;
+    const auto match = [](Showcase::MatchShot shot) {
+        return [shot](engine::World& world, engine::SteppedClock& clock, std::string* error) {
+            return Showcase::Match(world, clock, shot, error);
+        };
+    };
+    const Shot shots[] = {
+        {"gallery-hider.png", match({})},
+        {"gallery-seeker-scan.png", match({.level = "Map_School", .seeker = true, .scan = true})},
+        {"gallery-house.png", match({.level = "Map_House", .hud = false})},
+        {"gallery-characters.png",
+         [](engine::World& world, engine::SteppedClock& clock, std::string*) {
+             Showcase::Lineup(world);
+             Showcase::Step(world, clock, 0.5f);
+             return true;
+         }},
+    };
+    int failed = 0;
+    for (const Shot& shot : shots) {
+        auto clock = std::make_shared<engine::SteppedClock>();
+        engine::World world(clock);
+        engine::Screen::SetSize(1080, 1920);
+        std::string error;
+        const std::filesystem::path path = folder / shot.file;
+        if (!shot.stage(world, *clock, &error) || !engine::Screenshot::SavePNG(world, path.string())) {
+            std::fprintf(stderr, "%s: %s\n", shot.file, error.empty() ? "not saved" : error.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s\n", path.string().c_str());
+    }
+    return failed == 0 ? 0 : 1;
+}
