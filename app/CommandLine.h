@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/Scripts/Match/Team.h"
-
 namespace app {
 
 struct Options {
     bool help = false;
     bool headless = false;
-    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<int64_t> frames;  // headless: stop after this many frames
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit
@@ -23,10 +21,6 @@ struct Options {
     std::optional<int> level;           // zero-based level to show instead of the saved progress
     bool analytics = false;             // print the recorded analytics events and exit
     bool notifications = false;         // print the pending notifications and exit
-    bool autoplay = false;              // headless matches played by the autoplay player
-    std::optional<int64_t> matches;     // autoplay: how many matches (default 1)
-    std::optional<Team> role;           // autoplay: always this role (default: drawn from the seed)
-    bool noTimings = false;             // autoplay: leave the wall-clock figures out of the summary
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SoundBank.h"
+#include "content/screens/HudScreens.h"
 #include "content/screens/MatchScreens.h"
 #include "content/templates/BotTemplates.h"
 #include "content/templates/PlayerTemplate.h"
@@ -74,6 +75,7 @@ void AddMatch(engine::World& world, const DataManagerTavrin& data)
 {
     world.CreateGameObject("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
     RegisterMatchScreens();
+    RegisterHudScreens();
     engine::GameObject& roster = world.CreateGameObject("GameCharactersController");
     GameCharactersControllerTavrin& characters = BotTemplates::AddRoster(roster);
     auto& match = world.CreateGameObject("GamePlayController").AddComponent<GamePlayControllerTavrin>();

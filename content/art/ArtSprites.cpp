@@ -304,6 +304,39 @@ std::map<std::string, Painter> BuildPainters()
         c.Circle({0.5f, 0.5f}, 0.45f, Palette::White);
         c.Circle({0.5f, 0.5f}, 0.3f, Palette::Steel);
     };
+    // The match screen's icons: scan (an eye), invisibility (a fading figure), pause, the tutorial's
+    // finger and the reveal's band.
+    painters["UI/Eye"] = [](ShapeCanvas& c) {
+        c.Ellipse({0.5f, 0.5f}, {0.46f, 0.28f}, Palette::White);
+        c.Circle({0.5f, 0.5f}, 0.2f, Palette::Navy);
+        c.Circle({0.5f, 0.5f}, 0.09f, Palette::Black);
+        c.Circle({0.56f, 0.57f}, 0.05f, Palette::White);
+    };
+    painters["UI/Invisible"] = [](ShapeCanvas& c) {
+        HumanShape(c, {0.5f, 0.48f}, 1.1f, Color(1.f, 1.f, 1.f, 0.55f), Color(1.f, 1.f, 1.f, 0.55f));
+        for (int i = 0; i < 3; ++i)
+            c.Line({0.14f + 0.05f * i, 0.86f - 0.22f * i}, {0.3f + 0.05f * i, 0.86f - 0.22f * i}, 0.05f,
+                   Palette::White);
+    };
+    painters["UI/Pause"] = [](ShapeCanvas& c) {
+        c.Circle({0.5f, 0.48f}, 0.48f, Palette::ButtonEdge);
+        c.Circle({0.5f, 0.5f}, 0.45f, Palette::ButtonSecondary);
+        c.RoundedRect({0.33f, 0.28f}, {0.45f, 0.72f}, 0.03f, Palette::White);
+        c.RoundedRect({0.55f, 0.28f}, {0.67f, 0.72f}, 0.03f, Palette::White);
+    };
+    painters["UI/Hand"] = [](ShapeCanvas& c) {
+        c.RoundedRect({0.42f, 0.4f}, {0.58f, 0.92f}, 0.08f, Palette::White);
+        c.RoundedRect({0.26f, 0.08f}, {0.78f, 0.52f}, 0.16f, Palette::White);
+        c.Ring({0.5f, 0.9f}, 0.1f, 0.06f, Palette::Yellow);
+    };
+    auto band = [](Color colour) {
+        return [colour](ShapeCanvas& c) {
+            c.Polygon({{0.f, 0.16f}, {1.f, 0.06f}, {1.f, 0.94f}, {0.f, 0.84f}}, Darker(colour, 0.6f));
+            c.Polygon({{0.f, 0.22f}, {1.f, 0.12f}, {1.f, 0.88f}, {0.f, 0.78f}}, colour);
+        };
+    };
+    painters["UI/BandSeeker"] = band(Palette::Purple);
+    painters["UI/BandHider"] = band(Palette::Green);
     painters["UI/RadialRing"] = [](ShapeCanvas& c) { c.Ring({0.5f, 0.5f}, 0.49f, 0.36f, Palette::White); };
 
     for (const auto& [ghost, colour] : GhostColours()) {
@@ -348,31 +381,23 @@ const std::vector<std::string>& ArtSprites::Names()
 
 std::shared_ptr<engine::Sprite> ArtSprites::Draw(const std::string& name)
 {
+    ShapeCanvas canvas(kSize, kSize);
     const auto it = Painters().find(name);
-    const Painter* painter = it != Painters().end() ? &it->second : nullptr;
-    if (!painter) engine::Log::Warning("ArtSprites: no picture named '" + name + "'");
-    // Painted when first drawn or read, so a run that never shows an icon never paints it.
-    auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
-    texture->SetPixelSource([painter] {
-        ShapeCanvas canvas(kSize, kSize);
-        if (painter) {
-            (*painter)(canvas);
-        } else {
-            Tile(canvas, Palette::Grey);
-            canvas.Ring({0.5f, 0.6f}, 0.2f, 0.12f, Palette::White);
-            canvas.Circle({0.5f, 0.22f}, 0.06f, Palette::White);
-        }
-        return canvas.ToPixels32();
-    });
-    texture->SetWrapMode(engine::WrapMode::Clamp);
-    auto sprite = engine::Sprite::Create(std::move(texture), {}, name);
+    if (it != Painters().end()) {
+        it->second(canvas);
+    } else {
+        engine::Log::Warning("ArtSprites: no picture named '" + name + "'");
+        Tile(canvas, Palette::Grey);
+        canvas.Ring({0.5f, 0.6f}, 0.2f, 0.12f, Palette::White);
+        canvas.Circle({0.5f, 0.22f}, 0.06f, Palette::White);
+    }
+    auto sprite = engine::Sprite::Create(canvas.ToTexture(name), {}, name);
     // Panels and buttons are drawn sliced: their rounded corners and the button's edge and shine keep
     // their size at any width.
     static const std::map<std::string, engine::SpriteBorder> borders{
-        {"UI/RoundedRect", {30.f, 30.f, 30.f, 30.f}},
-        {"UI/Panel", {22.f, 22.f, 22.f, 22.f}},
-        {"UI/Button", {32.f, 40.f, 32.f, 40.f}},
-        {"UI/ButtonBlue", {32.f, 40.f, 32.f, 40.f}},
+        {"UI/RoundedRect", {30.f, 30.f, 30.f, 30.f}}, {"UI/Panel", {22.f, 22.f, 22.f, 22.f}},
+        {"UI/Button", {32.f, 40.f, 32.f, 40.f}},      {"UI/ButtonBlue", {32.f, 40.f, 32.f, 40.f}},
+        {"UI/ButtonGreen", {32.f, 40.f, 32.f, 40.f}}, {"UI/ButtonPurple", {32.f, 40.f, 32.f, 40.f}},
     };
     if (const auto border = borders.find(name); border != borders.end()) sprite->SetBorder(border->second);
     return sprite;

@@ -10,18 +10,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
-#include "game/Scripts/Characters/HWJoyStickControllerTavrin.h"
-#include "game/Scripts/Characters/RotationInputTavrin.h"
-#include "game/Scripts/GUI/GamePlayGUITavrin.h"
 #include "game/Scripts/GUI/HomeGUITavrin.h"
-#include "game/Scripts/GUI/LoseGUITavrin.h"
 #include "game/Scripts/GUI/PrizeGUITavrin.h"
-#include "game/Scripts/GUI/ShowRoleGUITavrin.h"
-#include "game/Scripts/GUI/WinGUITavrin.h"
 
 namespace content {
 
@@ -129,95 +122,6 @@ void BuildHome(GameObject& object)
     screen.playButton = &MakeButton("PlayButton", root, {0.5f, 0.f}, {0.f, 330.f}, {560.f, 180.f}, "Play");
 }
 
-void BuildShowRole(GameObject& object)
-{
-    auto& screen = Root<ShowRoleGUITavrin>(object);
-    RectTransform& root = Rect(object);
-    Backdrop(root, 0.55f);
-    RectTransform& card = Card(root, {860.f, 560.f});
-    screen.roleNameText = &Label(card, "", 96, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 500.f});
-}
-
-void BuildGamePlay(GameObject& object)
-{
-    auto& screen = Root<GamePlayGUITavrin>(object);
-    RectTransform& root = Rect(object);
-    RectTransform& below = Area("Below", root, {0.f, 0.f}, {1.f, 1.f});
-
-    // Aiming: a drag anywhere not taken by the joystick or a button.
-    RectTransform& aim = Area("AimArea", root, {0.f, 0.f}, {1.f, 1.f});
-    AddImage(aim, nullptr, Color(1.f, 1.f, 1.f, 0.f));
-    auto& rotation = aim.gameObject().AddComponent<RotationInputTavrin>();
-    RectTransform& crosshair = Element("Crosshair", below, {0.5f, 0.5f}, {0.f, 0.f}, {36.f, 36.f});
-    AddImage(crosshair, "UI/Circle", Color(1.f, 1.f, 1.f, 0.8f), false);
-
-    // Walking: the lower left; the stick shows under the finger.
-    RectTransform& area = Area("JoystickArea", root, {0.f, 0.f}, {0.5f, 0.45f});
-    AddImage(area, nullptr, Color(1.f, 1.f, 1.f, 0.f));
-    RectTransform& stick = Element("JoyStickMain", area, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 300.f});
-    AddImage(stick, "UI/JoystickRing", Color(1.f), false);
-    RectTransform& knob = Element("Handle", stick, {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
-    AddImage(knob, "UI/JoystickKnob", Color(1.f), false);
-    auto& joystick = stick.gameObject().AddComponent<engine::ui::Joystick>();
-    joystick.SetHandle(&knob);
-    joystick.SetFloating(false);
-    joystick.SetDeadZone(0.05f);
-    auto& controller = area.gameObject().AddComponent<HWJoyStickControllerTavrin>();
-    controller.JoyStickMain = &stick.gameObject();
-    const std::pair<const char*, Vector2> arrows[] = {
-        {"Top", {0.f, 190.f}}, {"Right", {190.f, 0.f}}, {"Left", {-190.f, 0.f}}, {"Bot", {0.f, -190.f}}};
-    GameObject* indicators[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        RectTransform& arrow = Element(arrows[i].first, stick, {0.5f, 0.5f}, arrows[i].second, {70.f, 70.f});
-        arrow.SetLocalEulerAngles({0.f, 0.f, -90.f * static_cast<float>(i)});
-        AddImage(arrow, "UI/Arrow", Color(1.f, 1.f, 1.f, 0.9f), false);
-        indicators[i] = &arrow.gameObject();
-    }
-    controller.Top = indicators[0];
-    controller.Right = indicators[1];
-    controller.Left = indicators[2];
-    controller.Bot = indicators[3];
-
-    // The packs, for a hider.
-    RectTransform& packs = Area("PackGroup", root, {0.5f, 0.f}, {1.f, 0.45f});
-    screen.packGroup = &packs.gameObject();
-    screen.packLeftButton =
-        &MakeButton("PackLeftButton", packs, {1.f, 0.f}, {-360.f, 300.f}, {190.f, 190.f}, "Q", "UI/Circle");
-    screen.packRightButton =
-        &MakeButton("PackRightButton", packs, {1.f, 0.f}, {-140.f, 420.f}, {190.f, 190.f}, "E", "UI/Circle");
-
-    RectTransform& timer = Element("Timer", root, {0.5f, 1.f}, {0.f, -90.f}, {340.f, 120.f});
-    AddImage(timer, "UI/RoundedRect", Color(0.f, 0.f, 0.f, 0.45f), false);
-    screen.timerText = &Label(timer, "00:00", 80, {0.5f, 0.5f}, {0.f, 0.f}, {340.f, 120.f});
-
-    RectTransform& upper = Area("Upper", root, {0.f, 0.f}, {1.f, 1.f});
-    rotation.target = &crosshair;
-    rotation.belowTrans = &below;
-    rotation.upperTrans = &upper;
-}
-
-void BuildWin(GameObject& object)
-{
-    auto& screen = Root<WinGUITavrin>(object);
-    RectTransform& root = Rect(object);
-    Backdrop(root, 0.45f);
-    RectTransform& card = Card(root, {860.f, 700.f});
-    Label(card, "You win!", 120, {0.5f, 1.f}, {0.f, -170.f});
-    screen.nextButton = &MakeButton("NextButton", card, {0.5f, 0.f}, {0.f, 160.f}, {520.f, 170.f}, "Next");
-}
-
-void BuildLose(GameObject& object)
-{
-    auto& screen = Root<LoseGUITavrin>(object);
-    RectTransform& root = Rect(object);
-    Backdrop(root, 0.55f);
-    RectTransform& card = Card(root, {860.f, 820.f});
-    Label(card, "You lose", 120, {0.5f, 1.f}, {0.f, -170.f});
-    screen.reviveButton = &MakeButton("ReviveButton", card, {0.5f, 0.f}, {0.f, 350.f}, {520.f, 170.f},
-                                      "Revive", "UI/ButtonBlue");
-    screen.homeButton = &MakeButton("HomeButton", card, {0.5f, 0.f}, {0.f, 140.f}, {520.f, 170.f}, "Home");
-}
-
 void BuildPrize(GameObject& object)
 {
     auto& screen = Root<PrizeGUITavrin>(object);
@@ -240,10 +144,6 @@ void Register(const std::string& name, void (*build)(GameObject&))
 void RegisterMatchScreens()
 {
     Register(GUINamesTavrin::Home, &BuildHome);
-    Register(GUINamesTavrin::ShowRole, &BuildShowRole);
-    Register(GUINamesTavrin::GamePlay, &BuildGamePlay);
-    Register(GUINamesTavrin::Win, &BuildWin);
-    Register(GUINamesTavrin::Lose, &BuildLose);
     Register(GUINamesTavrin::Prize, &BuildPrize);
 }
 

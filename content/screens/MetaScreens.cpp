@@ -69,14 +69,15 @@ void BuildSetting(GameObject& object)
 {
     auto& screen = Root<SettingGUITavrin>(object);
     Backdrop(Rect(object), 0.55f);
-    RectTransform& content = SlidingContent(object, screen, SlideAnimDirection::Right, SlideAnimDirection::Right);
+    RectTransform& content =
+        SlidingContent(object, screen, SlideAnimDirection::Right, SlideAnimDirection::Right);
     RectTransform& card = Card(content, {900.f, 1160.f}, {0.f, 40.f});
     Label(card, "Settings", 110, {0.5f, 1.f}, {0.f, -120.f}).SetColor(kInk);
     AddSwitch(card, "SfxSwitch", SettingType::Sfx, -300.f);
     AddSwitch(card, "MusicSwitch", SettingType::Music, -500.f);
     AddSwitch(card, "VibrateSwitch", SettingType::Vibrate, -700.f);
-    screen.rateUsButon =
-        &MakeButton("RateButton", card, {0.5f, 0.f}, {0.f, 330.f}, {600.f, 160.f}, "Rate us", "UI/ButtonBlue");
+    screen.rateUsButon = &MakeButton("RateButton", card, {0.5f, 0.f}, {0.f, 330.f}, {600.f, 160.f}, "Rate us",
+                                     "UI/ButtonBlue");
     screen.backButton = &MakeButton("BackButton", card, {0.5f, 0.f}, {0.f, 140.f}, {600.f, 160.f}, "Back");
 }
 
@@ -92,16 +93,16 @@ void BuildRate(GameObject& object)
     screen.starSprites = {engine::ui::Sprite{"UI/StarEmpty", {150.f, 150.f}},
                           engine::ui::Sprite{"UI/Star", {150.f, 150.f}}};
     for (int i = 0; i < 5; ++i) {
-        RectTransform& rect =
-            Element("Star" + std::to_string(i + 1), card, {0.5f, 0.5f}, {(i - 2) * 165.f, -20.f}, {150.f, 150.f});
+        RectTransform& rect = Element("Star" + std::to_string(i + 1), card, {0.5f, 0.5f},
+                                      {(i - 2) * 165.f, -20.f}, {150.f, 150.f});
         auto& image = AddImage(rect, "UI/StarEmpty", Color(1.f));
         rect.gameObject().AddComponent<engine::ui::Button>();
         auto& star = rect.gameObject().AddComponent<StarButtonTavrin>();
         star.starImage = &image;
         screen.stars.emplace_back(&star);
     }
-    screen.refuseButton =
-        &MakeButton("RefuseButton", card, {0.5f, 0.f}, {0.f, 130.f}, {520.f, 150.f}, "Not now", "UI/ButtonBlue");
+    screen.refuseButton = &MakeButton("RefuseButton", card, {0.5f, 0.f}, {0.f, 130.f}, {520.f, 150.f},
+                                      "Not now", "UI/ButtonBlue");
 }
 
 void BuildQuit(GameObject& object)
@@ -111,7 +112,8 @@ void BuildQuit(GameObject& object)
     Backdrop(root, 0.6f);
     RectTransform& card = Card(root, {880.f, 620.f});
     Label(card, "Quit Tavrin?", 100, {0.5f, 1.f}, {0.f, -160.f}).SetColor(kInk);
-    screen.noButton = &MakeButton("NoButton", card, {0.5f, 0.f}, {-210.f, 150.f}, {360.f, 160.f}, "Stay", "UI/ButtonBlue");
+    screen.noButton =
+        &MakeButton("NoButton", card, {0.5f, 0.f}, {-210.f, 150.f}, {360.f, 160.f}, "Stay", "UI/ButtonBlue");
     screen.yesButton = &MakeButton("YesButton", card, {0.5f, 0.f}, {210.f, 150.f}, {360.f, 160.f}, "Quit");
 }
 

@@ -41,13 +41,15 @@ engine::ui::Image& AddImage(RectTransform& rect, const char* sprite, Color color
 {
     auto& image = rect.gameObject().AddComponent<engine::ui::Image>();
     if (sprite) image.SetSprite(engine::ui::Sprite{sprite, rect.sizeDelta()});
+    // Panels and buttons keep their corners at any size; a sprite without a border draws whole.
+    image.SetType(engine::ui::Image::Type::Sliced);
     image.SetColor(color);
     image.SetRaycastTarget(raycast);
     return image;
 }
 
-engine::ui::Text& Label(RectTransform& parent, const std::string& text, int size, Vector2 anchor, Vector2 position,
-                        Vector2 box)
+engine::ui::Text& Label(RectTransform& parent, const std::string& text, int size, Vector2 anchor,
+                        Vector2 position, Vector2 box)
 {
     RectTransform& rect = Element("Text", parent, anchor, position, box);
     auto& label = rect.gameObject().AddComponent<engine::ui::Text>();
@@ -58,8 +60,9 @@ engine::ui::Text& Label(RectTransform& parent, const std::string& text, int size
     return label;
 }
 
-engine::ui::Button& MakeButton(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 position,
-                               Vector2 size, const std::string& text, const char* sprite, int fontSize)
+engine::ui::Button& MakeButton(const std::string& name, RectTransform& parent, Vector2 anchor,
+                               Vector2 position, Vector2 size, const std::string& text, const char* sprite,
+                               int fontSize)
 {
     RectTransform& rect = Element(name, parent, anchor, position, size);
     AddImage(rect, sprite, Color(1.f));

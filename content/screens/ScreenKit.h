@@ -26,7 +26,7 @@ engine::ui::RectTransform& Element(const std::string& name, engine::ui::RectTran
 // Stretched over a part of its parent given in anchors.
 engine::ui::RectTransform& Area(const std::string& name, engine::ui::RectTransform& parent, engine::Vector2 min,
                                 engine::Vector2 max);
-// sprite may be null: a plain rectangle of the colour.
+// sprite may be null: a plain rectangle of the colour. Drawn sliced (whole when the sprite has no border).
 engine::ui::Image& AddImage(engine::ui::RectTransform& rect, const char* sprite, engine::Color color,
                             bool raycast = true);
 engine::ui::Text& Label(engine::ui::RectTransform& parent, const std::string& text, int size,

@@ -1,7 +1,6 @@
 #include "content/templates/CharacterTemplates.h"
 
 #include "content/animation/AnimatorControllers.h"
-#include "content/animation/ModelPoser.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMeshes.h"
 #include "content/templates/ArrowTemplate.h"
@@ -62,13 +61,12 @@ void AddAnimation(GameObject& root, const char* controllerPath)
 // Anchors and body shared by every model; `eyeHeight` places the cameras.
 template <class Model>
 Model& BuildModel(GameObject& root, const std::string& mesh, const std::string& material, float eyeHeight,
-                  Vector3 hand, const char* controllerPath, ModelPoser::Rig rig)
+                  Vector3 hand, const char* controllerPath)
 {
     auto& model = root.AddComponent<Model>();
     AddAnimation(root, controllerPath);
     GameObject& body = Child(root, "Body");
     AddMesh(body, mesh, material);
-    body.AddComponent<ModelPoser>().rig = rig;
     model.mainRenderer = &body.AddComponent<ModelRendererTavrin>();
     model.weaponPos = &Child(root, "WeaponPos", hand).transform();
     model.fpsCFT = &Child(root, "FpsCFT", {0.f, eyeHeight, 0.05f}).transform();
@@ -97,8 +95,7 @@ engine::PrefabRef CharacterTemplates::GhostFullBody(GhostStyle style, std::strin
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
         auto& model = BuildModel<CharacterFullBodyModelTavrin>(root, "Ghost/" + look, "Ghost/" + look,
                                                                ArtMeshes::kGhostEyeHeight,
-                                                               {0.46f, 0.95f, 0.15f}, kCharacterAnimatorPath,
-                                                               ModelPoser::Rig::Ghost);
+                                                               {0.46f, 0.95f, 0.15f}, kCharacterAnimatorPath);
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kGhostHeight - 0.08f, 0.f})
                                .transform();
@@ -116,7 +113,7 @@ engine::PrefabRef CharacterTemplates::GhostArms(GhostStyle style, std::string na
     const std::string look = kStyleNames[static_cast<int>(style)];
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Ghost/Arms", "Ghost/" + look, ArtMeshes::kGhostEyeHeight,
-                                         {0.25f, 1.15f, 0.55f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.25f, 1.15f, 0.55f}, kArmAnimatorPath);
         AddConeAttacker(root, ArtMeshes::kGhostEyeHeight, 2.2f);
     });
 }
@@ -126,8 +123,7 @@ engine::PrefabRef CharacterTemplates::HumanFullBody(std::string name)
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         auto& model =
             BuildModel<CharacterFullBodyModelTavrin>(root, "Human/Body", "Human", ArtMeshes::kHumanEyeHeight,
-                                                     {0.41f, 0.7f, 0.05f}, kCharacterAnimatorPath,
-                                                     ModelPoser::Rig::Human);
+                                                     {0.41f, 0.7f, 0.05f}, kCharacterAnimatorPath);
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kHumanHeight - 0.1f, 0.f})
                                .transform();
@@ -138,7 +134,7 @@ engine::PrefabRef CharacterTemplates::HumanArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
         AddConeAttacker(root, ArtMeshes::kHumanEyeHeight, 2.f);
     });
 }
@@ -147,7 +143,7 @@ engine::PrefabRef CharacterTemplates::HumanBowArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
         GameObject& bow = Child(root, "Bow", {0.18f, ArtMeshes::kHumanEyeHeight - 0.3f, 0.6f});
         AddMesh(bow, "Weapons/Bow", "Props");
         GameObject& holder = Child(root, "Attacker", {0.f, ArtMeshes::kHumanEyeHeight - 0.2f, 0.3f});
@@ -164,7 +160,7 @@ engine::PrefabRef CharacterTemplates::HumanPackArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
         const std::pair<const char*, PackType> hands[] = {{"PackLeft", PackType::Left},
                                                           {"PackRight", PackType::Right}};
         for (const auto& [handName, type] : hands) {
@@ -199,9 +195,7 @@ engine::PrefabRef CharacterTemplates::Pet(const std::string& pet)
         if (engine::Resources::Exists(kPetAnimatorPath))
             animator.SetController(engine::Resources::Load<engine::AnimatorController>(kPetAnimatorPath));
         model.animator = &animator;
-        GameObject& mesh = Child(root, "Mesh");
-        AddMesh(mesh, "Pets/" + pet, "Props");
-        mesh.AddComponent<ModelPoser>().rig = ModelPoser::Rig::Pet;
+        AddMesh(Child(root, "Mesh"), "Pets/" + pet, "Props");
     });
 }
 

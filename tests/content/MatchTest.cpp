@@ -16,6 +16,7 @@
 #include "game/Scripts/Combat/CoinTavrin.h"
 #include "game/Scripts/Combat/CollectableWeaponTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
+#include "engine/ui/Text.h"
 #include "game/Scripts/GUI/GamePlayGUITavrin.h"
 #include "game/Scripts/GUI/LoseGUITavrin.h"
 #include "game/Scripts/Match/ConstantsTavrin.h"
@@ -81,8 +82,9 @@ TEST_F(MatchTest, AHiderWhoOutlastsTheTimerWinsAndTheNextLevelIsStoredBeforeTheW
     headless.StepSeconds(0.2);
     ASSERT_TRUE(IsOpen("WinGUI"));
 
-    // Next: home, on the next level's freshly built match.
-    TapOn("WinGUI/Card/NextButton");
+    // Collect: home, on the next level's freshly built match.
+    headless.StepSeconds(2.6);  // the plain collect shows after two seconds
+    TapOn("WinGUI/CollectButton");
     ASSERT_TRUE(headless.StepUntil(
         [&] {
             return IsOpen("HomeGUI") && match()->CurrentMap() &&
@@ -136,12 +138,12 @@ TEST_F(MatchTest, ASeekerWhoRunsOutOfTimeLosesAndIsOfferedARevive)
     EXPECT_TRUE(lose->CanRevive());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
 
-    // The revive gives the seeker 30 more seconds.
-    TapOn("LoseGUI/Card/ReviveButton");
-    EXPECT_TRUE(match()->IsPlaying());
+    // The revive, paid with a rewarded advertisement, gives the seeker 30 more seconds.
+    TapOn("LoseGUI/ReviveParent/ReviveButton");
+    ASSERT_TRUE(headless.StepUntil([&] { return match()->IsPlaying(); }, 60 * 8));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
-    auto* hud = DorskExtension::GUI::GUIController::Ins()->GetGUI<GamePlayGUITavrin>("GamePlayGUI");
-    EXPECT_EQ(hud->RemainingSeconds(), ConstantsTavrin::TIME_BONUS_REVIVE);
+    const auto* timer = headless.Find("GUIController/GamePlayGUI/Timer/Text")->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(timer->text(), "00:30");
 }
 
 // A time-up that comes after the match ended changes nothing; the second loss offers no revive.
@@ -185,14 +187,15 @@ TEST_F(MatchTest, AHiderCaughtBySeekerBotLosesOnceAndAfterAReviveASecondLossOffe
     EXPECT_TRUE(DorskExtension::GUI::GUIController::Ins()->GetGUI<LoseGUITavrin>("LoseGUI")->CanRevive());
 
     // Revived: packs again, whatever was held, and the hunt goes on.
-    TapOn("LoseGUI/Card/ReviveButton");
+    TapOn("LoseGUI/ReviveParent/ReviveButton");
+    ASSERT_TRUE(headless.StepUntil([&] { return match()->IsPlaying(); }, 60 * 8));
     EXPECT_TRUE(player().IsAlive());
     EXPECT_EQ(player().PackArmAnimations().size(), 2u);
     EXPECT_EQ(match()->ReviveTime(), 1);
     ASSERT_TRUE(headless.StepUntil([&] { return !player().IsAlive(); }, 60 * 60)) << "never caught again";
     ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("LoseGUI"); }, 60 * 4));
     EXPECT_FALSE(DorskExtension::GUI::GUIController::Ins()->GetGUI<LoseGUITavrin>("LoseGUI")->CanRevive());
-    EXPECT_FALSE(headless.Find("GUIController/LoseGUI/Card/ReviveButton")->activeSelf());
+    EXPECT_EQ(headless.Find("GUIController/LoseGUI/ReviveParent")->transform().localScale().x, 0.f);
 }
 
 TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneRealSecond)
@@ -214,6 +217,7 @@ TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneR
     for (const auto& weapon : DataManagerTavrin::Ins()->listWeaponData->listWeapon)
         if (!weapon->IsMeele) bow = weapon;
     ASSERT_NE(bow, nullptr);
+    bow->TimeUse = 120;  // held for the whole fight: a picked-up weapon goes back to packs when its time is up
     auto* pickUp = DorskExtension::Common::PoolObjects::Ins()->SpawnObject<CollectableWeaponTavrin>(
         bow->ItemPrefab, player().transform().position() + Vector3(2.5f, 1.f, 0.f), nullptr);
     pickUp->SetWeapon(bow);

@@ -8,7 +8,8 @@
 void CoinBarTavrin::Start()
 {
     Refresh();
-    if (DataManagerTavrin* data = DataManagerTavrin::Ins()) data->OnCoinChange.Add(this, [this] { Refresh(); });
+    if (DataManagerTavrin* data = DataManagerTavrin::Ins())
+        data->OnCoinChange.Add(this, [this] { Refresh(); });
 }
 
 void CoinBarTavrin::OnDestroy()

@@ -1,26 +1,41 @@
 #pragma once
 
+#include "engine/tween/Tween.h"
 #include "game/DorskExtension/GUI/BaseGUI.h"
 
 namespace engine {
-class GameObject;
+class Transform;
 }
 namespace engine::ui {
 class Button;
-}
+class Image;
+}  // namespace engine::ui
 
-// The lose screen, in its first form. Opened with [bool: a revive is still available]: the revive
-// button continues the match, the home button goes home and reloads the level. The game stands
-// still (time scale 0) while it is open.
+// The lose screen; the game stands still (time scale 0) while it is open and everything here runs on
+// real time. Opened with [true] on the match's first loss: a revive button with a ring that drains
+// over timeWaitRevive, and a no-thanks button that grows in after 1.5 s; giving up (no thanks, or the
+// ring running out) leaves only the home button. Opened with [false] once the revive is used: only
+// the home button. Home replays the same level from the home screen. A button is shown when its
+// container's scale is 1 and hidden at 0; the objects stay active.
 class LoseGUITavrin : public DorskExtension::GUI::BaseGUI {
 public:
-    void OnRevive();
-    void OnHome();
+    void OnDestroy() override;
 
-    bool CanRevive() const { return canRevive; }
+    void OnClickNoThanks();
+    void OnClickRevive();
+    void OnClickHome();
 
+    bool CanRevive() const { return !isGiveUp; }
+    bool IsGiveUp() const { return isGiveUp; }
+
+    float timeWaitRevive = 5.f;
+    engine::ui::Image* progressImage = nullptr;
+    engine::ui::Button* noThanksButton = nullptr;
     engine::ui::Button* reviveButton = nullptr;
     engine::ui::Button* homeButton = nullptr;
+    engine::Transform* reviveButtonParent = nullptr;
+    engine::Transform* homeButtonParent = nullptr;
+    engine::Transform* noThanksButtonParent = nullptr;
 
 protected:
     void SetUp() override;
@@ -28,5 +43,13 @@ protected:
     void OnClose() override;
 
 private:
-    bool canRevive = false;
+    void SetUpRevive();
+    void SetUpLose();
+    void GiveUpRevive();
+    void KillTweens();
+
+    engine::Tween currentTween;
+    bool isGiveUp = false;
+    bool waitingForAd = false;
+    bool leaving = false;
 };

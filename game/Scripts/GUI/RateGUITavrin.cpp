@@ -89,7 +89,10 @@ engine::Routine RateGUITavrin::CoClose(bool rated)
         }
     };
     if (engine::Transform* popup = mainPopup.Get()) {
-        engine::DOScale(*popup, 0.f, kShrink).SetEase(engine::Ease::InBack).SetUpdate(true).OnComplete(finish);
+        engine::DOScale(*popup, 0.f, kShrink)
+            .SetEase(engine::Ease::InBack)
+            .SetUpdate(true)
+            .OnComplete(finish);
     } else {
         finish();
     }

@@ -45,5 +45,4 @@ private:
     engine::Routine CoWaitForRefuse();
     engine::Routine CoClose(bool rated);
     void SetStars(int lastFull);
-
 };
