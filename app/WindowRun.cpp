@@ -41,10 +41,10 @@ int RunWindow(const Options& options)
         std::fprintf(stderr, "tavrin: %s\n", session.StartFailure().c_str());
         return 2;
     }
-    // The game's time stands still while the application is in the background.
-    clock->SetPaused(engine::Application::isPaused());
-    const auto pauseConnection =
-        engine::Application::pauseChanged().Add([&clock](bool paused) { clock->SetPaused(paused); });
+    // The game's time stands still while the application is in the background (a pause asked for in
+    // front, by an advertisement, keeps it running: its countdown is on that clock).
+    const auto followBackground = [&clock] { clock->SetPaused(engine::Application::isInBackground()); };
+    followBackground();
     window->AttachTo(session.world());
     window->Show();
     long long frames = 0;
@@ -54,10 +54,11 @@ int RunWindow(const Options& options)
     // One pass of the loop; false once the window is closed or the game cannot go on. The automation
     // driver runs its frames through it too, so they are the window's own frames.
     auto runFrame = [&]() -> bool {
-        if (engine::Application::isPaused()) {
+        if (engine::Application::isInBackground()) {
             // No frame runs; the window is drawn again only when the window system asks.
             if (!window->WaitEvents(kPausedWaitMs)) return false;
-            if (window->TakeRedrawRequest() && engine::Application::isPaused()) {
+            followBackground();
+            if (window->TakeRedrawRequest() && engine::Application::isInBackground()) {
                 session.world().Subsystem<engine::RenderSystem>().Render();
                 window->Present();
             }
@@ -65,7 +66,8 @@ int RunWindow(const Options& options)
             return true;
         }
         if (!window->PumpEvents() || engine::Application::quitRequested()) return false;
-        if (engine::Application::isPaused()) return true;
+        followBackground();
+        if (engine::Application::isInBackground()) return true;
         window->TakeRedrawRequest();  // every frame draws anyway
         session.world().RunFrame();
         window->Present();
@@ -108,7 +110,6 @@ int RunWindow(const Options& options)
         if (server) server->Poll(driver);
         if (driver.quitRequested() || !runFrame()) break;
     }
-    engine::Application::pauseChanged().Remove(pauseConnection);
     window->Detach(session.world());
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%s\n", session.Summary(frames, wall).c_str());

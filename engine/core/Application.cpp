@@ -10,7 +10,8 @@ struct ApplicationState {
     std::string productName = "Tavrin";
     std::string identifier = "com.tavrin.hideandseek";
     std::string version = "0.1";
-    bool paused = false;
+    bool pausedInFront = false;
+    bool background = false;
     bool quit = false;
     std::string lastUrl;
     Application::UrlOpener opener;
@@ -39,7 +40,11 @@ const std::string& Application::version()
 }
 bool Application::isPaused()
 {
-    return State().paused;
+    return State().pausedInFront || State().background;
+}
+bool Application::isInBackground()
+{
+    return State().background;
 }
 const std::string& Application::lastOpenedURL()
 {
@@ -77,11 +82,26 @@ void Application::OpenURL(const std::string& url)
     }
 }
 
+namespace {
+
+template <class Change>
+void ChangePause(Change change)
+{
+    const bool before = Application::isPaused();
+    change(State());
+    if (Application::isPaused() != before) State().pauseChanged.Invoke(!before);
+}
+
+}  // namespace
+
 void Application::SetPaused(bool paused)
 {
-    if (State().paused == paused) return;
-    State().paused = paused;
-    State().pauseChanged.Invoke(paused);
+    ChangePause([paused](ApplicationState& state) { state.pausedInFront = paused; });
+}
+
+void Application::SetInBackground(bool background)
+{
+    ChangePause([background](ApplicationState& state) { state.background = background; });
 }
 
 }  // namespace engine

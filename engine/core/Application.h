@@ -19,10 +19,14 @@ public:
     static void OpenURL(const std::string& url);
     static const std::string& lastOpenedURL();
 
-    // Raised with true when the application goes to the background (focus lost, minimised) and with
-    // false when it comes back. Nothing is raised when the state does not change.
+    // Paused while in the background or while something in front (a full-screen advertisement) asks
+    // for it. Raised with the new state when either changes it; nothing is raised otherwise.
     static Signal<bool>& pauseChanged();
     static void SetPaused(bool paused);
+    // The window system's side: focus lost or minimised. Only then do frames and the clock stop; a
+    // pause asked for in front still runs frames, so what is in front can count down and be closed.
+    static bool isInBackground();
+    static void SetInBackground(bool background);
 
     // Asks the running loop to end after the current frame (the player chose to quit). The window,
     // headless and automation runs stop and exit normally.

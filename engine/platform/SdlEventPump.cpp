@@ -106,7 +106,7 @@ struct SdlEventPump::Impl {
             mouseFinger = false;
             fingers.clear();
         }
-        Application::SetPaused(paused);
+        Application::SetInBackground(paused);
     }
 
     void ApplyStick()

@@ -20,11 +20,11 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Screen::SetSize(540, 960);
         Input::Reset();
-        Application::SetPaused(false);
+        Application::SetInBackground(false);
     }
     void TearDown() override
     {
-        Application::SetPaused(false);
+        Application::SetInBackground(false);
         Input::Reset();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
