@@ -7,6 +7,7 @@
 
 #include "content/levels/LevelNavMeshCheck.h"
 #include "content/levels/LevelPalette.h"
+#include "content/levels/PropMeshes.h"
 #include "content/templates/MatchTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -95,6 +96,22 @@ public:
         return block;
     }
 
+    // Furniture, crates and plants in place of a plain block, when its colour and size make it one;
+    // breakable boxes are always crates. The block keeps its collider and scale.
+    void DressAsProp(GameObject& block, const LevelMap::Box& box)
+    {
+        const bool breakable = block.layer() == LayerConstantsTavrin::ITEM_LAYER;
+        const auto name = LevelPalette::NameOf(box.color);
+        const PropKind kind = breakable ? PropKind::Crate : PropMeshes::KindOf(name.value_or(""), box.size);
+        const engine::Color color = breakable && !name ? *LevelPalette::Find("wood") : box.color;
+        auto mesh = PropMeshes::Build(kind, box.size, color);
+        if (!mesh) return;
+        block.GetComponent<engine::MeshFilter>()->SetMesh(std::move(mesh));
+        const float edge = kind == PropKind::Crate ? 0.03f : 0.f;
+        block.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            MaterialOf({engine::Color(1.f), SurfacePattern::None, 1.f, engine::Color(0.f), edge, true, true}));
+    }
+
     // One material per look, shared by the blocks of this copy of the level.
     engine::MaterialRef MaterialOf(const Look& look)
     {
@@ -177,20 +194,21 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     surroundings.AddComponent<engine::MeshRenderer>(land);
 
     const auto addBlocks = [&](const char* groupName, const std::vector<LevelMap::Box>& boxes, int layer,
-                               bool wall, auto lookOf) {
+                               bool wall, auto lookOf, bool props) {
         GameObject& group = build.Object(groupName, root);
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const Look look = lookOf(boxes[i].color);
             GameObject& block = build.Block(std::to_string(i), group, boxes[i], look);
             block.SetLayer(layer);
             if (wall) block.SetTag(std::string(TagNamesTavrin::Wall));
+            if (props) build.DressAsProp(block, boxes[i]);
         }
     };
     const auto wallLook = [&](engine::Color color) { return WallLook(theme, color); };
-    addBlocks("Walls", map.walls, LayerConstantsTavrin::OBSTACLE_LAYER, true, wallLook);
-    addBlocks("Obstacles", map.obstacles, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook);
-    addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook);
-    addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false, BlockLook);
+    addBlocks("Walls", map.walls, LayerConstantsTavrin::OBSTACLE_LAYER, true, wallLook, false);
+    addBlocks("Obstacles", map.obstacles, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook, true);
+    addBlocks("Platforms", map.platforms, LayerConstantsTavrin::OBSTACLE_LAYER, true, BlockLook, false);
+    addBlocks("Boxes", map.boxes, LayerConstantsTavrin::ITEM_LAYER, false, BlockLook, true);
     for (engine::Transform* box : root.transform().Find("Boxes")->children())
         MatchTemplates::MakeBreakable(box->gameObject());
 

@@ -58,6 +58,8 @@ void AddAnimation(GameObject& root, const char* controllerPath)
     root.AddComponent<CharacterAnimationControllerTavrin>();
 }
 
+constexpr float kFirstPersonPitch = 12.f;
+
 // Anchors and body shared by every model; `eyeHeight` places the cameras.
 template <class Model>
 Model& BuildModel(GameObject& root, const std::string& mesh, const std::string& material, float eyeHeight,
@@ -69,7 +71,9 @@ Model& BuildModel(GameObject& root, const std::string& mesh, const std::string& 
     AddMesh(body, mesh, material);
     model.mainRenderer = &body.AddComponent<ModelRendererTavrin>();
     model.weaponPos = &Child(root, "WeaponPos", hand).transform();
+    // The first-person view looks a little down, so the floor ahead fills the screen more than the sky.
     model.fpsCFT = &Child(root, "FpsCFT", {0.f, eyeHeight, 0.05f}).transform();
+    model.fpsCFT->SetLocalRotation(engine::Euler(kFirstPersonPitch, 0.f, 0.f));
     // The face view looks back at the face from a little way in front of it.
     GameObject& face = Child(root, "FaceCFT", {0.f, eyeHeight + 0.25f, 1.9f});
     face.transform().SetLocalRotation(engine::Euler(8.f, 180.f, 0.f));

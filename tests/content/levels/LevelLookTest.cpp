@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "content/DataCatalogues.h"
@@ -9,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "support/HeadlessWorld.h"
 
@@ -70,15 +74,29 @@ TEST(LevelLookTest, TheBuiltLevelWearsItsThemeAndSetsTheLight)
     const auto land = material("Surroundings");
     ASSERT_NE(land, nullptr);
     EXPECT_EQ(land->GetInt("_CastShadows"), 0);
-    // A plain wall takes the theme's wall; other blocks keep their colour.
+    // A plain wall takes the theme's wall; other blocks keep their colour, as a plain block's material
+    // or in a prop's vertices.
     ASSERT_EQ(LevelPalette::NameOf(map->walls[0].color), std::optional<std::string_view>("wall"));
     const auto plain = material("Walls/0");
-    const auto obstacle = material("Obstacles/0");
     ASSERT_NE(plain, nullptr);
-    ASSERT_NE(obstacle, nullptr);
     EXPECT_EQ(plain->color(), theme.wall);
-    EXPECT_EQ(obstacle->color(), map->obstacles[0].color);
     EXPECT_GT(plain->GetFloat("_Edge"), 0.f);
+    EXPECT_EQ(plain->GetInt("_Cutaway"), 1);
+    int props = 0;
+    for (size_t i = 0; i < map->obstacles.size(); ++i) {
+        const std::string path = "Obstacles/" + std::to_string(i);
+        const engine::GameObject& block = root.transform().Find(path)->gameObject();
+        const auto& mesh = *block.GetComponent<engine::MeshFilter>()->mesh();
+        const engine::Color color = map->obstacles[i].color;
+        if (mesh.colors().empty()) {
+            EXPECT_EQ(material(path.c_str())->color(), color) << path;
+            continue;
+        }
+        ++props;
+        EXPECT_EQ(material(path.c_str())->color(), engine::Color(1.f)) << path;
+        EXPECT_NE(std::find(mesh.colors().begin(), mesh.colors().end(), color), mesh.colors().end()) << path;
+    }
+    EXPECT_GT(props, 0);
 
     const engine::LightSettings& light = world.world().Subsystem<engine::RenderSystem>().light();
     EXPECT_EQ(light.fogColor, theme.sky);
