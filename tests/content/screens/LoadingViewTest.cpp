@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "content/screens/MetaScreenFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/GUI/LoadingGUITavrin.h"
-#include "content/screens/MetaScreenFixture.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ TEST_F(LoadingViewTest, TheBarTakesThreeSecondsOfRealTimeThenTheViewFadesAsHomeO
     for (frame = 1; frame <= 240 && finishedAtFrame < 0; ++frame) {
         headless.Step();
         if (frame == 90) {
-            EXPECT_NEAR(loading->loadingProgress->fillAmount(), 0.5f, 0.05f) << "in-out: half way at half time";
+            EXPECT_NEAR(loading->loadingProgress->fillAmount(), 0.5f, 0.05f)
+                << "in-out: half way at half time";
             EXPECT_EQ(Alpha(), 1.f);
         }
     }

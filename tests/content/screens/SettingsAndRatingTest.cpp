@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "content/screens/MetaScreenFixture.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
-#include "content/screens/MetaScreenFixture.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST_F(SettingsTest, RateOpensTheStorePageAndNothingElse)
 {
     Open(GUINamesTavrin::Setting);
     Tap(kCard + "RateButton");
-    EXPECT_EQ(engine::Application::lastOpenedURL(), "market://details?id=" + engine::Application::identifier());
+    EXPECT_EQ(engine::Application::lastOpenedURL(),
+              "market://details?id=" + engine::Application::identifier());
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("IsRatedKey"));
     EXPECT_TRUE(IsOpen(GUINamesTavrin::Setting));
