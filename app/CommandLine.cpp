@@ -44,7 +44,7 @@ std::string HelpText()
            "                     (one JSON answer per line on standard output; see the README)\n"
            "  --automation-port N\n"
            "                     in a window: the same commands over TCP on 127.0.0.1 (0: any free port)\n"
-           "  --dev              development keys: R fires an arrow where the player faces\n"
+           "  --dev              development keys: time, scan, visibility, a bow, arrows (see the README)\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
            "  --analytics        print the recorded analytics events as JSON lines and exit\n"
            "  --notifications    print the pending notifications as JSON lines and exit\n"
