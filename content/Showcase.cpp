@@ -9,6 +9,7 @@
 #include "content/art/ArtLibrary.h"
 #include "content/levels/LevelMap.h"
 #include "content/templates/CharacterTemplates.h"
+#include "content/templates/MatchTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/render/particles/ParticleRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -139,7 +141,14 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
             if (IsOpen(*map, spot) && static_cast<int>(spots.size()) < shot.characters - 1) spots.push_back(spot);
         }
     }
+    world.CreateGameObject("Particles").AddComponent<engine::ParticleRenderer>();
     for (size_t i = 0; i < spots.size(); ++i) {
+        if (i == 0 && !shot.effect.empty()) {
+            // Where the one just caught stood: a couple of metres ahead, in plain view.
+            if (auto effect = MatchTemplates::Effect(shot.effect))
+                world.Instantiate(*effect, start + Vector3(0.f, 0.9f, 2.2f), engine::QuaternionIdentity);
+            continue;
+        }
         GameObject& other = Character(world, !shot.seeker && i % 2 == 0, static_cast<int>(i) + 1);
         other.transform().SetPosition(spots[i]);
         other.transform().SetRotation(engine::Euler(0.f, 150.f + static_cast<float>(i) * 47.f, 0.f));
@@ -159,7 +168,7 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
     follow.SetFollowOffset({0.f, 7.5f, -6.5f});
     follow.SetPriority(20);
     if (shot.hud) AddHud(world);
-    Step(world, clock, 0.5f);
+    Step(world, clock, shot.effect.empty() ? 0.5f : shot.effectSeconds);
     return true;
 }
 

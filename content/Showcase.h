@@ -17,6 +17,10 @@ public:
         bool seeker = false;       // the player is a ghost (a seeker) and the others are hiders
         bool scan = false;         // the others are seen through walls
         bool hud = true;           // a HUD like the match's
+        // A burst of this match effect (MatchTemplates) a little ahead of the player, in place of one
+        // of the others, caught `effectSeconds` after it started; empty for none.
+        std::string effect = {};
+        float effectSeconds = 0.25f;
     };
 
     // Loads the level through its scene (stepping the world on its clock until it is up), puts the

@@ -43,6 +43,10 @@ int main(int argc, char** argv)
         {"gallery-hider.png", match({})},
         {"gallery-seeker-scan.png", match({.level = "Map_School", .seeker = true, .scan = true})},
         {"gallery-house.png", match({.level = "Map_House", .hud = false})},
+        {"gallery-death.png",
+         match({.level = "Map_Hospital", .seeker = true, .hud = false, .effect = "Effects/Death", .effectSeconds = 0.3f})},
+        {"gallery-box-break.png",
+         match({.level = "Map_Yard", .hud = false, .effect = "Effects/BoxBreak", .effectSeconds = 0.15f})},
         {"gallery-characters.png",
          [](engine::World& world, engine::SteppedClock& clock, std::string*) {
              Showcase::Lineup(world);

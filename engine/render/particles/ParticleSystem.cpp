@@ -161,10 +161,15 @@ void ParticleSystem::PaintRamp(int index)
             for (int x = 0; x < kCellPixels; ++x) {
                 const float dx = (x + 0.5f - half) / half;
                 const float dy = (y + 0.5f - half) / half;
-                // A dot with a soft rim; premultiplied, as the material blends.
-                const float alpha = colour.a * Clamp01((1.f - std::sqrt(dx * dx + dy * dy)) * 3.f);
-                atlas_->SetPixel(index * kCellPixels + x, step * kCellPixels + y,
-                                 Color(Vector3(colour) * alpha, alpha));
+                const float d = std::sqrt(dx * dx + dy * dy);
+                // A little ball: lit towards the top left, darker at its rim, with a glint, so bursts
+                // read as solid bits in the same light as the scene. Straight alpha: the material's
+                // premultiply keyword multiplies once when drawing.
+                const float alpha = colour.a * Clamp01((1.f - d) * 3.f);
+                const float shade = 0.72f + 0.38f * Clamp01(1.f - d) + 0.12f * Clamp01(-dx + dy);
+                const float glint = 0.45f * Clamp01(1.f - std::hypot(dx + 0.35f, dy - 0.35f) / 0.3f);
+                const Vector3 rgb = glm::min(Vector3(colour) * shade + Vector3(glint), Vector3(1.f));
+                atlas_->SetPixel(index * kCellPixels + x, step * kCellPixels + y, Color(rgb, alpha));
             }
         }
     }

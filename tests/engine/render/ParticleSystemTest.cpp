@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -128,3 +129,20 @@ TEST(ParticleSystemTest, APooledEmitterBurstsWhereItIsPutInTheFrameItIsEnabled)
 }
 
 }  // namespace
+
+// The material premultiplies when it draws, so the atlas holds straight colour: a half-clear white
+// burst is white at half coverage, not grey (which drawing would then darken a second time).
+TEST(ParticleSystemTest, TheAtlasHoldsStraightColourForTheMaterialToPremultiplyOnce)
+{
+    tavrin::test::HeadlessWorld headless;
+    auto& particles = headless.world().Subsystem<ParticleSystem>();
+    ASSERT_TRUE(particles.material()->IsKeywordEnabled("_ALPHAPREMULTIPLY_ON"));
+    ParticleEffect effect = Burst(1);
+    effect.colorStart = Color(1.f, 1.f, 1.f, 0.5f);
+    effect.colorEnd = Color(1.f, 1.f, 1.f, 0.5f);
+    particles.Emit(effect, {0.f, 0.f, 0.f});
+    const int middle = ParticleSystem::kCellPixels / 2;
+    const Color centre = particles.atlas()->GetPixel(middle, middle);
+    EXPECT_NEAR(centre.a, 0.5f, 0.02f);
+    EXPECT_GT(std::min({centre.r, centre.g, centre.b}), 0.9f);
+}
