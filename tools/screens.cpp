@@ -18,8 +18,10 @@
 #include "engine/ui/Screen.h"
 #include "game/DorskExtension/GUI/GUIController.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
+#include "game/Scripts/Combat/SkillCallerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RewardTypeTavrin.h"
+#include "game/Scripts/GUI/GamePlayGUITavrin.h"
 #include "game/Scripts/Match/GamePlayControllerTavrin.h"
 
 namespace {
@@ -113,15 +115,20 @@ int main(int argc, char** argv)
         return 1;
     }
     auto match = [] { return GamePlayControllerTavrin::Ins(); };
-    if (!stage.StepUntil([&] { return Stage::IsOpen(GUINamesTavrin::Home) && match() && match()->CurrentMap(); },
-                         30.0)) {
+    if (!stage.StepUntil(
+            [&] { return Stage::IsOpen(GUINamesTavrin::Home) && match() && match()->CurrentMap(); }, 30.0)) {
         std::fprintf(stderr, "tavrin-screens: the home screen never came up\n");
         return 1;
     }
     stage.Step(8.0);  // the welcome-back advertisement of the start goes
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     const std::vector<Size> both{{540, 960, "-540x960"}, {1080, 1920, "-1080x1920"}};
-    const std::vector<Size> three{{540, 960, "-540x960"}, {1080, 1920, "-1080x1920"}, {960, 1280, "-960x1280"}};
+    const std::vector<Size> three{
+        {540, 960, "-540x960"}, {1080, 1920, "-1080x1920"}, {960, 1280, "-960x1280"}};
+    const std::vector<Size> four{{540, 960, "-540x960"},
+                                 {1080, 1920, "-1080x1920"},
+                                 {960, 1280, "-960x1280"},
+                                 {1280, 720, "-1280x720"}};
     bool ok = true;
     GUIController& screens = *GUIController::Ins();
 
@@ -139,8 +146,13 @@ int main(int argc, char** argv)
     stage.StepUntil([] { return Stage::IsOpen(GUINamesTavrin::GamePlay); }, 5.0);
     stage.Step(1.5);
     ok &= stage.Shoot(folder, "screen-hud-countdown", both);
+    // Packs in hand again, as when the starting weapon's time is up, the skills ready.
+    if (auto* hud = screens.GetGUI<GamePlayGUITavrin>(GUINamesTavrin::GamePlay)) {
+        hud->getWeaponCaller->StopReload();
+        hud->OnEndGetWeapon();
+    }
     stage.Step(5.0);
-    ok &= stage.Shoot(folder, "screen-hud", three);
+    ok &= stage.Shoot(folder, "screen-hud", four);
 
     match()->FinishGame(match()->GetCurTeam());
     stage.StepUntil([] { return Stage::IsOpen(GUINamesTavrin::Win); }, 8.0);

@@ -266,26 +266,27 @@ void BuildGamePlay(GameObject& object)
 
     BuildTopRow(screen, root);
 
-    // The packs of a hider, low on the right where the thumb rests.
+    // The packs of a hider, low on the right where the thumb rests, left of the skills so that a
+    // landscape window keeps them apart too.
     RectTransform& packs = Area("PackGroup", root, {0.5f, 0.f}, {1.f, 0.45f});
     screen.packGroup = &packs.gameObject();
     screen.packLeftButton =
-        &Action("PackLeftButton", packs, {1.f, 0.f}, {-360.f, 300.f}, {190.f, 190.f}, "Q", "UI/Circle", 72);
+        &Action("PackLeftButton", packs, {1.f, 0.f}, {-450.f, 190.f}, {190.f, 190.f}, "Q", "UI/Circle", 72);
     screen.packRightButton =
-        &Action("PackRightButton", packs, {1.f, 0.f}, {-140.f, 420.f}, {190.f, 190.f}, "E", "UI/Circle", 72);
+        &Action("PackRightButton", packs, {1.f, 0.f}, {-290.f, 320.f}, {190.f, 190.f}, "E", "UI/Circle", 72);
     for (engine::ui::Button* pack : {screen.packLeftButton, screen.packRightButton})
         pack->gameObject().GetComponent<engine::ui::Image>()->SetColor(Palette::Orange);
 
-    // The skills, a column on the right edge above the packs.
+    // The skills, a column on the right edge around the middle.
     RectTransform& items = Area("ItemGroup", root, {0.f, 0.f}, {1.f, 1.f});
     screen.itemGroup = &items.gameObject();
     screen.scanSkillCaller =
-        &SkillButton("ScanButton", items, {-110.f, 380.f}, "UI/Eye", "Scan", &screen.scanButtonImage,
+        &SkillButton("ScanButton", items, {-100.f, 240.f}, "UI/Eye", "Scan", &screen.scanButtonImage,
                      &screen.scanIconImage, &screen.scanTextOutline);
     screen.invisibleSkillCaller =
-        &SkillButton("InvisibleButton", items, {-110.f, 140.f}, "UI/Invisible", "Vanish",
+        &SkillButton("InvisibleButton", items, {-100.f, 0.f}, "UI/Invisible", "Vanish",
                      &screen.invisibleButtonImage, &screen.invisibleIconImage, &screen.invisibleTextOutline);
-    screen.getWeaponCaller = &SkillButton("WeaponButton", items, {-110.f, -100.f}, "Weapons/Sword", "Weapon",
+    screen.getWeaponCaller = &SkillButton("WeaponButton", items, {-100.f, -240.f}, "Weapons/Sword", "Weapon",
                                           nullptr, nullptr, nullptr);
     screen.skillButtonSprites = {engine::ui::Sprite{"UI/ButtonPurple", {176.f, 176.f}},
                                  engine::ui::Sprite{"UI/Button", {176.f, 176.f}}};
