@@ -27,8 +27,12 @@ void StartGameCountDownTavrin::CountDown(int time, std::function<void()> finish)
     starting = true;
     gameObject().SetActive(true);
     starting = false;
-    auto show = [this](float value) {
-        if (countDownText) countDownText->SetText(std::to_string(static_cast<int>(std::ceil(value))));
+    // The text changes once a second; the tween steps every frame.
+    auto show = [this, shown = -1](float value) mutable {
+        const int whole = static_cast<int>(std::ceil(value));
+        if (whole == shown || !countDownText) return;
+        shown = whole;
+        countDownText->SetText(std::to_string(whole));
     };
     show(static_cast<float>(time));
     countTween = engine::DOVirtual::Float(static_cast<float>(time), 0.f, static_cast<float>(time), show)

@@ -55,6 +55,7 @@ void WinGUITavrin::OnOpen(const DorskExtension::GUI::GUIParams* initParams)
 {
     KillTweens();
     collected = false;
+    shownMultiplied = -1;
     waitingForAd = false;
     // The match that was won is over for good: none of its skills may end later.
     if (GamePlayGUITavrin* hud = GamePlayGUITavrin::Existing()) hud->CancelSkillEnds();
@@ -97,6 +98,8 @@ void WinGUITavrin::Update()
 {
     if (!multipleCoinText || !multiplier) return;
     const int64_t amount = Saturated(multiplier->GetMultiply() * static_cast<double>(currentCoin));
+    if (amount == shownMultiplied) return;  // a new text only when the arrow crosses a zone
+    shownMultiplied = amount;
     multipleCoinText->SetText(std::to_string(amount));
 }
 

@@ -77,5 +77,6 @@ private:
     bool isPlayingEffect = false;
     bool collected = false;
     bool waitingForAd = false;
+    int64_t shownMultiplied = -1;
     std::shared_ptr<ShopDataTavrin> currentRewardData;
 };

@@ -331,6 +331,15 @@ TEST_F(EndScreensTest, ASpinMilestoneRewardOffersOnlyAClaim)
     EXPECT_FALSE(IsOpen("RewardGUI"));
     EXPECT_FALSE(RewardGUITavrin::IsSpinReward);
     EXPECT_FALSE(headless.log().Contains("kelvornbtn_winReward"));
+
+    // The coin form shows the amount and pays nothing itself.
+    const int coins = data().Coin();
+    screens().ShowGUI("RewardGUI", DorskExtension::GUI::GUIParams{RewardTypeTavrin::Coin, int32_t{50}});
+    headless.StepSeconds(0.6);
+    EXPECT_TRUE(Shown("RewardGUI/Card/CoinGroup"));
+    EXPECT_FALSE(Shown("RewardGUI/Card/Icon"));
+    EXPECT_EQ(screens().GetGUI<RewardGUITavrin>("RewardGUI")->rewardText->text(), "+50");
+    EXPECT_EQ(data().Coin(), coins);
 }
 
 }  // namespace
