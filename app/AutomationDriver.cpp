@@ -20,7 +20,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/GUI/GUIController.h"
+#include "game/Scripts/Characters/PlayerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
+#include "game/Scripts/Match/GamePlayControllerTavrin.h"
 
 namespace app {
 
@@ -353,11 +355,24 @@ json AutomationDriver::Joystick(const json& args)
     if (!y) return Refuse(error);
     engine::Vector2 push(static_cast<float>(*x), static_cast<float>(*y));
     if (glm::length(push) > 1.f) push = glm::normalize(push);
+    // Letting go needs no stick: the screen under the finger may have closed meanwhile.
+    if (push == engine::Vector2(0.f)) {
+        if (joystickHeld_) engine::Input::TouchUp(kJoystickFinger, joystickCentre_);
+        joystickHeld_ = false;
+        return Done();
+    }
+    // A stick may wait hidden until a finger lands on its touch area (its parent), as a floating
+    // stick does: then the press goes to the middle of that area and the stick comes under it.
     engine::ui::Joystick* stick = nullptr;
     if (auto* events = EventsOf(session_.world())) {
         for (engine::ui::Canvas* canvas : events->CanvasesInSortOrder()) {
-            stick = canvas->gameObject().GetComponentInChildren<engine::ui::Joystick>(false);
-            if (stick) break;
+            if (!canvas->gameObject().activeInHierarchy()) continue;
+            stick = canvas->gameObject().GetComponentInChildren<engine::ui::Joystick>(true);
+            if (stick && (stick->gameObject().activeInHierarchy() ||
+                          (stick->transform().parent() &&
+                           stick->transform().parent()->gameObject().activeInHierarchy())))
+                break;
+            stick = nullptr;
         }
     }
     if (!stick) return Refuse("no joystick on screen");
@@ -365,14 +380,23 @@ json AutomationDriver::Joystick(const json& args)
                      ? stick->background()
                      : dynamic_cast<engine::ui::RectTransform*>(&stick->gameObject().transform());
     if (!area) return Refuse("the joystick has no area on screen");
-    const engine::Vector2 centre = CentreOf(*area);
     const float radius = area->screenRect().width * 0.5f;
-    if (push == engine::Vector2(0.f)) {
-        if (joystickHeld_) engine::Input::TouchUp(kJoystickFinger, centre);
-        joystickHeld_ = false;
-        return Done();
-    }
+    auto* touchArea = dynamic_cast<engine::ui::RectTransform*>(stick->transform().parent());
+    if (!joystickHeld_)
+        joystickCentre_ =
+            stick->gameObject().activeInHierarchy() || !touchArea ? CentreOf(*area) : CentreOf(*touchArea);
+    const engine::Vector2 centre = joystickCentre_;
     if (!joystickHeld_) {
+        // As with a tap: a finger that would land on another screen does not reach the stick.
+        auto* events = EventsOf(session_.world());
+        const engine::ui::RaycastResult hit = events->Raycast(centre);
+        engine::Transform& owner =
+            touchArea ? static_cast<engine::Transform&>(*touchArea) : static_cast<engine::Transform&>(*area);
+        if (!hit.isValid() ||
+            (hit.gameObject != &owner.gameObject() && !hit.gameObject->transform().IsChildOf(owner)))
+            return Refuse(hit.isValid()
+                              ? "the joystick is covered by \"" + PathOf(hit.gameObject->transform()) + "\""
+                              : std::string("the joystick takes no touch where it is drawn"));
         engine::Input::TouchDown(kJoystickFinger, centre);
         joystickHeld_ = true;
         json pressed = RunFrames(1);
@@ -468,13 +492,26 @@ json AutomationDriver::Get(const json& args) const
                                                     : data->CurrentLevel() + 1;
         return Done({{"value", number}});
     }
+    if (*value == "player") {
+        auto* match = GamePlayControllerTavrin::Ins();
+        const PlayerTavrin* player = match ? match->CurrentPlayer() : nullptr;
+        if (!player) return Done({{"value", nullptr}});
+        const engine::Vector3 at = player->transform().position();
+        return Done({{"value",
+                      {{"team", ToString(match->GetCurTeam())},
+                       {"playing", match->IsPlaying()},
+                       {"alive", player->IsAlive()},
+                       {"position", json::array({at.x, at.y, at.z})}}}});
+    }
     if (*value == "time") return Done({{"value", world.time().time}});
     if (*value == "frames") return Done({{"value", frames_}});
     if (*value == "screen")
         return Done({{"value", json::array({engine::Screen::width(), engine::Screen::height()})}});
     if (*value == "screens") {
         json open = json::array();
-        for (const auto& screen : Screens()["screens"])
+        // The listing is kept in a variable: a range over a member of a temporary would dangle.
+        const json listing = Screens();
+        for (const auto& screen : listing["screens"])
             if (screen["open"].get<bool>()) open.push_back(screen["name"]);
         return Done({{"value", std::move(open)}});
     }

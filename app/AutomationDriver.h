@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/AutomationCommand.h"
+#include "engine/math/Math.h"
 
 namespace app {
 
@@ -26,12 +27,14 @@ class GameSession;
 //                                        when the element is hidden or covered by another
 //   key key action                       action "down", "up" or "tap" ("tap" holds one frame)
 //   joystick x y                         pushes the on-screen joystick to (x, y) in [-1, 1] and holds
-//                                        it there; (0, 0) lets go
+//                                        it there; (0, 0) lets go. A stick hidden until touched is
+//                                        pressed in the middle of its touch area
 //   drag from to [frames] [finger]       a finger from one screen point to another over frames
 //   touch action finger x y              "down", "move" or "up" of one finger
 //   step frames | seconds                runs frames at 60 per second
 //   get value [path]                     coins, keys, level, time, frames, screen, screens, text,
-//                                        active, or a value a game system registered
+//                                        active, player ({team, playing, alive, position} or null),
+//                                        or a value a game system registered
 //   set_pref key int|float|string        writes one preference
 //   get_pref key type                    reads one ("int", "float" or "string")
 //   screenshot file [width] [height]     renders offscreen to a PNG
@@ -78,6 +81,7 @@ private:
     std::map<std::string, ValueReader, std::less<>> values_;
     long long frames_ = 0;
     bool joystickHeld_ = false;
+    engine::Vector2 joystickCentre_{0.f};  // where the held stick was pressed
     bool quit_ = false;
 };
 

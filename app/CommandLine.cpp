@@ -44,6 +44,13 @@ std::string HelpText()
            "                     (one JSON answer per line on standard output; see the README)\n"
            "  --automation-port N\n"
            "                     in a window: the same commands over TCP on 127.0.0.1 (0: any free port)\n"
+           "  --autoplay         run headless matches played by a simple player through the same inputs\n"
+           "                     as a person; prints a JSON line per match and a total (see the README)\n"
+           "  --matches N        with --autoplay: play N matches (default 1)\n"
+           "  --role R           with --autoplay: always take the role R, seeker or hider (default: drawn\n"
+           "                     from the seed for each match)\n"
+           "  --no-timings       with --autoplay: leave out the wall-clock logic times, so one seed always\n"
+           "                     prints the same bytes\n"
            "  --dev              development keys: time, scan, visibility, a bow, arrows (see the README)\n"
            "  --data-dir DIR     where saves live (default: $XDG_DATA_HOME/tavrin or ~/.local/share/tavrin)\n"
            "  --analytics        print the recorded analytics events as JSON lines and exit\n"
@@ -85,6 +92,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (argument == "--automation") {
             options.automation = true;
             options.headless = true;
+        } else if (argument == "--autoplay") {
+            options.autoplay = true;
+            options.headless = true;
+        } else if (argument == "--matches") {
+            const std::string* text = value();
+            int64_t matches = 0;
+            const Number parsed = ParseNumber(text, matches);
+            if (parsed == Number::TooLarge) return fail(TooLarge(argument, *text));
+            if (parsed != Number::Ok || matches < 1)
+                return fail("--matches needs a number of matches, 1 or more");
+            options.matches = matches;
+        } else if (argument == "--role") {
+            const std::string* text = value();
+            if (text && *text == "seeker")
+                options.role = Team::Seeker;
+            else if (text && *text == "hider")
+                options.role = Team::Hider;
+            else
+                return fail("--role needs seeker or hider");
+        } else if (argument == "--no-timings") {
+            options.noTimings = true;
         } else if (argument == "--automation-port") {
             const std::string* text = value();
             int port = 0;
@@ -125,6 +153,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         return fail("--automation-port drives a game in a window; a headless game takes --automation");
     if (options.automation && (options.frames || options.screenshot))
         return fail("--automation steps frames on command; it takes no --frames or --screenshot");
+    if ((options.matches || options.role || options.noTimings) && !options.autoplay)
+        return fail("--matches, --role and --no-timings go with --autoplay");
+    if (options.autoplay && (options.automation || options.frames || options.screenshot))
+        return fail("--autoplay plays whole matches; it takes no --automation, --frames or --screenshot");
     if (options.frames && !options.headless)
         return fail("--frames works only with --headless or --screenshot");
     return result;

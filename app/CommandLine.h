@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Scripts/Match/Team.h"
+
 namespace app {
 
 struct Options {
@@ -21,6 +23,10 @@ struct Options {
     std::optional<int> level;           // zero-based level to show instead of the saved progress
     bool analytics = false;             // print the recorded analytics events and exit
     bool notifications = false;         // print the pending notifications and exit
+    bool autoplay = false;              // headless matches played by the autoplay player
+    std::optional<int64_t> matches;     // autoplay: how many matches (default 1)
+    std::optional<Team> role;           // autoplay: always this role (default: drawn from the seed)
+    bool noTimings = false;             // autoplay: leave the wall-clock figures out of the summary
 };
 
 struct ParseResult {

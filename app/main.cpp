@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/AutomationRun.h"
+#include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/ServiceReports.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     if (parsed.options.analytics || parsed.options.notifications)
         return app::PrintServiceReports(parsed.options);
     if (parsed.options.automation) return app::RunAutomation(parsed.options);
+    if (parsed.options.autoplay) return app::RunAutoplay(parsed.options);
     return parsed.options.headless ? app::RunHeadless(parsed.options) : app::RunWindow(parsed.options);
 }

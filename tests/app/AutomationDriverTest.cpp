@@ -220,3 +220,46 @@ TEST(AutomationProcessTest, AnswersEveryLineAndQuits)
 }
 
 }  // namespace
+
+namespace {
+
+// The first level's match through the driver: the stick floats (hidden until a finger lands on its
+// area), so a push presses the area first; a push while another screen still covers it is refused.
+TEST_F(AutomationDriverTest, TheJoystickWalksThePlayerOnlyWhenItCanBeTouched)
+{
+    auto open = [&](const std::string& screen) {
+        const json screens = Send(R"({"cmd":"get","value":"screens"})");
+        for (const json& name : screens["value"])
+            if (name == screen) return true;
+        return false;
+    };
+    auto player = [&] { return Send(R"({"cmd":"get","value":"player"})")["value"]; };
+    for (int i = 0; i < 40 && !open("HomeGUI"); ++i) Send(R"({"cmd":"step","seconds":0.5})");
+    ASSERT_TRUE(open("HomeGUI")) << Send(R"({"cmd":"screens"})");
+    // The opening advertisement covers the button until it has run its few seconds, and the button
+    // does nothing until the level behind it is built: tapped again, as a person would.
+    for (int i = 0; i < 40 && open("HomeGUI"); ++i) {
+        Send(R"({"cmd":"tap","path":"GUIController/HomeGUI/PlayButton"})");
+        Send(R"({"cmd":"step","seconds":0.5})");
+    }
+    bool refusedWhileCovered = false;
+    for (int i = 0; i < 120 && !open("GamePlayGUI"); ++i) {
+        json answer = Send(R"({"cmd":"joystick","x":0,"y":1})");
+        if (!answer["ok"]) refusedWhileCovered = true;
+        Send(R"({"cmd":"joystick","x":0,"y":0})");
+        Send(R"({"cmd":"step","frames":5})");
+    }
+    ASSERT_TRUE(open("GamePlayGUI")) << Send(R"({"cmd":"screens"})");
+    EXPECT_TRUE(refusedWhileCovered);
+    for (int i = 0; i < 60 && !player()["playing"].get<bool>(); ++i) Send(R"({"cmd":"step","seconds":0.25})");
+    Send(R"({"cmd":"step","seconds":6})");  // the opening view and the seeker's wait
+    const double before = player()["position"][2].get<double>();
+    ASSERT_TRUE(Send(R"({"cmd":"joystick","x":0,"y":1})")["ok"]);
+    Send(R"({"cmd":"step","seconds":0.5})");
+    EXPECT_GT(player()["position"][2].get<double>(), before + 1.0) << player();
+    EXPECT_TRUE(Send(R"({"cmd":"joystick","x":0,"y":0})")["ok"]);
+    Send(R"({"cmd":"step","frames":3})");
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+}  // namespace

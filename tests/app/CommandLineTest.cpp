@@ -37,6 +37,13 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes)
     EXPECT_EQ(ok.options.seed, 9u);
     EXPECT_EQ(ok.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_EQ(app::ParseCommandLine({"--level", "3"}).options.level, 2);
+    auto autoplay =
+        app::ParseCommandLine({"--autoplay", "--matches", "20", "--role", "hider", "--no-timings"});
+    EXPECT_TRUE(autoplay.error.empty()) << autoplay.error;
+    EXPECT_TRUE(autoplay.options.headless);
+    EXPECT_EQ(autoplay.options.matches, 20);
+    EXPECT_EQ(autoplay.options.role, Team::Hider);
+    EXPECT_TRUE(autoplay.options.noTimings);
 
     struct Case {
         std::vector<std::string> arguments;
@@ -47,7 +54,13 @@ TEST(CommandLineTest, ParsesOptionsAndRejectsBadOnes)
           Case{{"--headless", "--frames", "-3"}, "--frames needs"},
           Case{{"--headless", "--frames", "12x"}, "--frames needs"},
           Case{{"--frames", "10"}, "only with --headless"}, Case{{"--screenshot"}, "--screenshot needs"},
-          Case{{"--seed", "abc"}, "--seed needs"}, Case{{"--data-dir"}, "--data-dir needs"}}) {
+          Case{{"--seed", "abc"}, "--seed needs"}, Case{{"--data-dir"}, "--data-dir needs"},
+          Case{{"--autoplay", "--matches", "0"}, "--matches needs"},
+          Case{{"--autoplay", "--role", "ghost"}, "--role needs seeker or hider"},
+          Case{{"--matches", "3"}, "go with --autoplay"},
+          Case{{"--headless", "--no-timings"}, "go with --autoplay"},
+          Case{{"--autoplay", "--automation"}, "takes no --automation"},
+          Case{{"--autoplay", "--frames", "9"}, "takes no --automation, --frames"}}) {
         auto parsed = app::ParseCommandLine(c.arguments);
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }

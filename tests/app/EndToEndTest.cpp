@@ -96,14 +96,15 @@ TEST_F(EndToEndTest, FreshInstallToAMatchAndBackHome)
     EXPECT_NE(home.find("Play |"), std::string::npos) << home;
     EXPECT_EQ(Send({{"cmd", "get"}, {"value", "coins"}})["value"], 500);  // the starting purse
 
-    // Play: the first level is the seeker's tutorial, so the reveal names the role at once.
+    // Play: the first level is the seeker's tutorial, so the reveal shows the role at once.
     ASSERT_TRUE(TapAway("HomeGUI", "PlayButton")) << Texts();
     ASSERT_TRUE(StepUntil([&] { return IsOpen("ShowRoleGUI"); }, 5.0)) << Texts();
     const std::string reveal = Texts();
-    EXPECT_NE(reveal.find("Seeker"), std::string::npos) << reveal;
+    EXPECT_NE(reveal.find("Your role |"), std::string::npos) << reveal;
 
     // The match: its timer counts down from the level's 90 seconds.
     ASSERT_TRUE(StepUntil([&] { return IsOpen("GamePlayGUI"); }, 10.0)) << Texts();
+    EXPECT_NE(Texts().find("Drag on the left to walk"), std::string::npos) << "the tutorial hint";
     const std::regex clock("(\\d\\d):(\\d\\d) \\|");
     std::smatch first, later;
     const std::string startText = Texts();
@@ -123,11 +124,12 @@ TEST_F(EndToEndTest, FreshInstallToAMatchAndBackHome)
     // A seeker that stands still lets the timer run out: the hiders win.
     ASSERT_TRUE(StepUntil([&] { return IsOpen("LoseGUI"); }, 100.0, 1.0)) << Texts();
     const std::string result = Texts();
-    EXPECT_NE(result.find("You lose"), std::string::npos) << result;
-    EXPECT_NE(result.find("Revive"), std::string::npos) << result;
+    EXPECT_NE(result.find("Caught! |"), std::string::npos) << result;
+    EXPECT_NE(result.find("Revive |"), std::string::npos) << result;
+    EXPECT_NE(result.find("Home |"), std::string::npos) << result;
 
     // Home again, on the same level, the progress kept in the saves.
-    ASSERT_TRUE(TapAway("LoseGUI", "Card/HomeButton")) << Texts();
+    ASSERT_TRUE(TapAway("LoseGUI", "HomeParent/HomeButton")) << Texts();
     ASSERT_TRUE(StepUntil([&] { return IsOpen("HomeGUI"); }, 15.0)) << Texts();
     home = Texts();
     EXPECT_NE(home.find("Level 1 |"), std::string::npos) << home;
