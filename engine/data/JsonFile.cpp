@@ -90,8 +90,18 @@ private:
         if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
     }
 
-    // Where the frame at `depth` sits, from the members and indices of the ones around it.
+    // Where the frame at `depth` sits, from the members and indices of the ones around it. A deep
+    // document would make that as long as the file, so only its innermost part is kept: the part that
+    // names the object the problem is in.
     std::string Place(std::size_t depth) const
+    {
+        std::string place = FullPlace(depth);
+        constexpr std::size_t kKept = 3 * JsonFile::kQuotedLength;
+        if (place.size() > kKept) place = "..." + place.substr(place.size() - kKept);
+        return place;
+    }
+
+    std::string FullPlace(std::size_t depth) const
     {
         std::string place;
         for (std::size_t i = 0; i < depth; ++i) {

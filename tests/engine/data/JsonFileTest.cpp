@@ -39,6 +39,16 @@ TEST(JsonFileTest, DuplicateKeysAreRefusedAndPlacedLikeFields)
     EXPECT_FALSE(JsonFile::Parse("{\"" + huge + "\": {\"" + huge + "\": 1, \"" + huge + "\": 2}}", problem));
     EXPECT_EQ(problem, JsonFile::Quote(huge) + ": duplicate key " + JsonFile::Quote(huge));
     EXPECT_LT(problem.size(), 200u);
+    // And so is depth: a place in a deep document keeps its innermost part only.
+    std::string deep, closing;
+    for (int i = 0; i < 200; ++i) {
+        deep += "{\"level" + std::to_string(i) + "\": [";
+        closing = "]}" + closing;
+    }
+    EXPECT_FALSE(JsonFile::Parse(deep + "{\"x\": 1, \"x\": 2}" + closing, problem));
+    EXPECT_LT(problem.size(), 200u) << problem;
+    EXPECT_EQ(problem.rfind("...", 0), 0u) << problem;
+    EXPECT_NE(problem.find("level199[0]: duplicate key \"x\""), std::string::npos) << problem;
 
     // The same key in different objects is no duplicate.
     const auto fine =
