@@ -233,6 +233,30 @@ TEST_F(MatchHudTest, LeavingAMatchCancelsItsCountAndTheSkillsThatWouldEndInTheNe
     GamePlayControllerTavrin::TurnOnOffScan.RemoveAll(this);
 }
 
+// A weapon skill's end belongs to its match: it must not take the weapon a new match starts with.
+TEST_F(MatchHudTest, ASkillsEndFromALostMatchDoesNotReachTheNextMatch)
+{
+    Boot({TestLevel{.seekers = 1, .timeHider = 120}, TestLevel{.seekers = 1, .timeHider = 120}});
+    StartAs(Team::Hider);
+    headless.StepSeconds(1.0);
+    TapOn("GamePlayGUI/ItemGroup/WeaponButton");
+    WatchAd();
+    ASSERT_TRUE(player().PackArmAnimations().empty()) << "armed by the skill";
+    const double used = Time::realtimeSinceStartup();
+
+    match()->FinishGame(Team::Seeker);
+    ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("LoseGUI"); }, 60 * 5));
+    screens().HideGUI("LoseGUI");
+    match()->LoadLevel();
+    ASSERT_TRUE(headless.StepUntil([&] { return match()->CurrentMap() && !match()->IsPlaying(); }, 600));
+    match()->StartPlayWithHiderRole(true);
+    WaitForPlay();
+    ASSERT_LT(Time::realtimeSinceStartup() - used, 10.0) << "the new match must begin before the old end";
+    headless.StepSeconds(used + 11.0 - Time::realtimeSinceStartup());
+    EXPECT_TRUE(player().PackArmAnimations().empty()) << "the new match's weapon is still in hand";
+    EXPECT_FALSE(Shown("GamePlayGUI/PackGroup"));
+}
+
 TEST_F(MatchHudTest, ThePauseScreenHoldsThePlayCount)
 {
     Boot({TestLevel{.hiders = 1, .timeSeeker = 60}});
