@@ -66,8 +66,8 @@ std::shared_ptr<Mesh> Named(const std::string& name)
 // Two round black eyes with a glint, on a face looking along +Z.
 void AddEyes(Mesh& out, Vector3 centre, float spacing, float size)
 {
-    auto eye = MeshFactory::Sphere(size, 12, 8);
-    auto glint = MeshFactory::Sphere(size * 0.35f, 8, 6);
+    auto eye = MeshFactory::Sphere(size, 8, 6);
+    auto glint = MeshFactory::Sphere(size * 0.35f, 6, 4);
     for (float side : {-1.f, 1.f}) {
         const Vector3 at = centre + Vector3(side * spacing, 0.f, 0.f);
         AddPart(out, *eye, Pose(at), PropTint::Ink);
@@ -82,7 +82,7 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style)
     auto mesh = Named("Ghost");
     const float radius = 0.45f, height = 1.5f, hemY = 0.2f;
     const float half = height * 0.5f - radius;
-    auto body = MeshFactory::Capsule(radius, height, 32, 10);
+    auto body = MeshFactory::Capsule(radius, height, 28, 8);
     // The lower half becomes an open skirt: the bottom hemisphere is pulled out to a flared rim whose
     // edge waves around the body.
     std::vector<Vector3> positions = body->positions();
@@ -100,7 +100,7 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style)
     AddPart(*mesh, *body, Pose({0.f, centreY, 0.f}), AtlasRegion{0.f, 0.f, 1.f, 1.f});
 
     // Nub arms, a little forward.
-    auto arm = MeshFactory::Sphere(0.14f, 16, 10);
+    auto arm = MeshFactory::Sphere(0.14f, 10, 6);
     for (float side : {-1.f, 1.f}) {
         AddPart(*mesh, *arm,
                 Pose({side * 0.46f, centreY - 0.05f, 0.08f}, {0.f, 0.f, side * 25.f}, {0.8f, 1.3f, 0.8f}),
@@ -117,13 +117,13 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style)
 std::shared_ptr<Mesh> ArtMeshes::HumanBody()
 {
     auto mesh = Named("HumanBody");
-    auto leg = MeshFactory::Capsule(0.11f, 0.84f, 16, 6);
-    auto torso = MeshFactory::Capsule(0.25f, 0.74f, 24, 8);
-    auto arm = MeshFactory::Capsule(0.075f, 0.66f, 12, 6);
-    auto hand = MeshFactory::Sphere(0.085f, 12, 8);
+    auto leg = MeshFactory::Capsule(0.11f, 0.84f, 10, 4);
+    auto torso = MeshFactory::Capsule(0.25f, 0.74f, 16, 6);
+    auto arm = MeshFactory::Capsule(0.075f, 0.66f, 8, 4);
+    auto hand = MeshFactory::Sphere(0.085f, 8, 6);
     auto neck = MeshFactory::Cylinder(0.075f, 0.14f, 12);
-    auto head = MeshFactory::Sphere(0.2f, 24, 16);
-    auto shoe = MeshFactory::Sphere(0.12f, 12, 8);
+    auto head = MeshFactory::Sphere(0.2f, 16, 10);
+    auto shoe = MeshFactory::Sphere(0.12f, 8, 5);
     const AtlasRegion legs{0.f, 0.f, 1.f, 0.3f};      // trousers part of the pattern
     const AtlasRegion shirt{0.f, 0.34f, 1.f, 0.70f};  // shirt part
     for (float side : {-1.f, 1.f}) {

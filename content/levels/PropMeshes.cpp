@@ -71,8 +71,8 @@ private:
     Vector3 size_;
     Mesh mesh_;
     std::shared_ptr<Mesh> cube_ = engine::MeshFactory::Cube();
-    std::shared_ptr<Mesh> ball_ = engine::MeshFactory::Sphere(0.5f, 12, 8);
-    std::shared_ptr<Mesh> drum_ = engine::MeshFactory::Cylinder(0.5f, 1.f, 14);
+    std::shared_ptr<Mesh> ball_ = engine::MeshFactory::Sphere(0.5f, 8, 5);
+    std::shared_ptr<Mesh> drum_ = engine::MeshFactory::Cylinder(0.5f, 1.f, 12);
 };
 
 // The long horizontal axis of a box: 0 for X, 2 for Z.
@@ -217,15 +217,16 @@ void Hedge(Builder& b, Vector3 s, Color color)
     int n = static_cast<int>(length * 13.f);
     // Bumps stay inside the block, so no leaf pokes through the collider.
     const float side = std::min(r * 0.9f, depth / 2.f);
-    for (float l = -length / 2.f + r; l <= length / 2.f - r + 0.01f; l += r * 1.1f) {
+    // Few, low bumps: a hedge runs long and every triangle costs the software rasteriser.
+    int bump = 0;
+    for (float l = -length / 2.f + r; l <= length / 2.f - r + 0.01f; l += r * 1.7f) {
         const Color leaf = Shade(color, 0.85f + 0.3f * Hash(++n));
-        b.Ball(Along(axis, l, s.y - r, 0.f), Vector3(r), leaf);
-        for (float face : {-1.f, 1.f}) {
-            const float height = std::max(side, s.y * (0.35f + 0.25f * Hash(++n)));
-            const Color tone = Shade(color, 0.8f + 0.3f * Hash(++n));
-            b.Ball(Along(axis, std::min(l + r * 0.5f, length / 2.f - side), height, face * (depth / 2.f - side)),
-                   Vector3(side), tone);
-        }
+        b.Ball(Along(axis, l, s.y - r, 0.f), Vector3(r * 1.1f, r, r), leaf);
+        const float face = (bump++ % 2 == 0) ? -1.f : 1.f;
+        const float height = std::max(side, s.y * (0.35f + 0.25f * Hash(++n)));
+        const Color tone = Shade(color, 0.8f + 0.3f * Hash(++n));
+        b.Ball(Along(axis, std::min(l + r * 0.7f, length / 2.f - side), height, face * (depth / 2.f - side)),
+               Vector3(side), tone);
     }
 }
 

@@ -160,6 +160,35 @@ struct LitUniforms {
     }
 };
 
+// Whether any of the item's mesh bounds can land inside the clip volume of `viewProjection`: the
+// rasteriser shades every vertex it is handed, so what cannot be seen is not handed over. Posed models
+// may reach past their rest bounds; they get a margin.
+bool MayBeSeen(const DrawItem& item, const Matrix4& viewProjection, bool nearAndFar = true)
+{
+    Vector3 lo = item.mesh->boundsMin(), hi = item.mesh->boundsMax();
+    if (item.bones && item.boneCount > 0) {
+        const Vector3 margin = (hi - lo) * 0.5f + Vector3(0.3f);
+        lo -= margin;
+        hi += margin;
+    }
+    const Matrix4 m = viewProjection * item.model;
+    // Counts, per clip plane, of the corners outside it; all eight outside one plane: not seen.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const glm::vec4 c = m * glm::vec4(p, 1.f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int plane = 0; plane < (nearAndFar ? 6 : 4); ++plane)
+        if (outside[plane] == 8) return false;
+    return true;
+}
+
 bool CastsShadow(const DrawItem& item)
 {
     const Material& m = *item.material;
@@ -520,7 +549,8 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     glUniformMatrix4fv(shadow.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
     for (const auto* items : {&view.items, &view.overlayItems}) {
         for (const DrawItem& item : *items) {
-            if (!CastsShadow(item)) continue;
+            // Depth clamp keeps casters between the light and the map: only the sides cull them.
+            if (!CastsShadow(item) || !MayBeSeen(item, lightViewProjection, false)) continue;
             const GpuMesh* mesh = Upload(*item.mesh);
             if (!mesh->indexCount) continue;
             SetMotion(shadow, item, view.time);
@@ -608,6 +638,7 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, 
     });
     for (const uint32_t index : order) {
         const DrawItem& item = items[index];
+        if (!MayBeSeen(item, camera.viewProjection)) continue;
         const Material& m = *item.material;
         const GpuMesh* mesh = Upload(*item.mesh);
         if (!mesh->indexCount) continue;
