@@ -6,10 +6,13 @@
 
 #include "content/DataCatalogues.h"
 #include "content/LevelScenes.h"
+#include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
+#include "content/art/ArtTextures.h"
 #include "content/levels/LevelMap.h"
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/MatchTemplates.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -47,6 +50,9 @@ GameObject& Character(engine::World& world, bool ghost, int index)
     if (!ghost) {
         auto hat = CharacterTemplates::Hat(kHats[index % std::size(kHats)]);
         if (Transform* slot = body.transform().Find("Body/HatParent")) world.Instantiate(*hat, slot);
+        const auto& skins = ArtTextures::SkinNames();
+        if (auto* look = body.GetComponentInChildren<ModelRendererTavrin>(); look && !skins.empty())
+            look->SetRendererMainTexture(ArtTextures::Skin(skins[static_cast<size_t>(index * 5 + 3) % skins.size()]));
     }
     return body;
 }
@@ -121,6 +127,7 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
     if (!map) return false;
     RegisterLevelScenes();
     ArtLibrary::RegisterArt();
+    RegisterAnimatorControllers(ContentDirectory());
     AddMainCamera(world);
     const auto load = engine::SceneManager::LoadSceneAsync(shot.level);
     for (int i = 0; i < 600 && load && !load->isDone(); ++i) Step(world, clock, 1.f / 60.f);
@@ -172,9 +179,13 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
     return true;
 }
 
-void Showcase::Lineup(engine::World& world)
+namespace {
+
+// A sunny lawn and a camera in front of it, looking at the middle of a row standing around z = 1.
+void AddLawn(engine::World& world)
 {
     ArtLibrary::RegisterArt();
+    RegisterAnimatorControllers(ContentDirectory());
     engine::RenderSystem& render = world.Subsystem<engine::RenderSystem>();
     engine::LightSettings& light = render.light();
     light.direction = glm::normalize(Vector3(-0.5f, -1.f, 0.7f));
@@ -188,7 +199,19 @@ void Showcase::Lineup(engine::World& world)
     grass->SetFloat("_PatternScale", 1.f);
     grass->SetColor("_PatternColor", {0.52f, 0.76f, 0.44f, 1.f});
     ground.AddComponent<engine::MeshRenderer>(grass);
+    GameObject& cameraObject = world.CreateGameObject("Main Camera");
+    cameraObject.SetTag(engine::Camera::kMainCameraTag);
+    cameraObject.transform().SetPosition({0.f, 3.6f, -6.8f});
+    cameraObject.transform().LookAt({0.f, 0.3f, 0.9f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor({0.53f, 0.75f, 0.93f, 1.f});
+}
 
+}  // namespace
+
+void Showcase::Lineup(engine::World& world)
+{
+    AddLawn(world);
     // Ghosts behind, hiders in front of them, pets at their feet; everyone faces the camera (-Z).
     for (int i = 0; i < 6; ++i) {
         const bool ghost = i < 3;
@@ -202,12 +225,33 @@ void Showcase::Lineup(engine::World& world)
         pet.transform().SetPosition({(static_cast<float>(i) - 2.f) * 0.85f, 0.f, -1.1f});
         pet.transform().SetRotation(engine::Euler(0.f, 180.f, 0.f));
     }
-    GameObject& cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject.SetTag(engine::Camera::kMainCameraTag);
-    cameraObject.transform().SetPosition({0.f, 2.6f, -6.2f});
-    cameraObject.transform().LookAt({0.f, 0.75f, 0.6f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetBackgroundColor({0.53f, 0.75f, 0.93f, 1.f});
+}
+
+void Showcase::Poses(engine::World& world)
+{
+    AddLawn(world);
+    struct Moment {
+        bool ghost;
+        const char* state;
+        float time;
+        Vector3 at;
+        float yaw;
+    };
+    const Moment moments[] = {
+        {true, "Run", 0.3f, {-1.4f, 0.f, 2.4f}, 120.f},   {true, "Attack0", 0.5f, {0.f, 0.f, 2.6f}, 180.f},
+        {true, "Die", 0.55f, {1.4f, 0.f, 2.4f}, 200.f},   {false, "Run", 0.22f, {-1.5f, 0.f, 0.6f}, 110.f},
+        {false, "Attack0", 0.47f, {-0.1f, 0.f, 0.4f}, 150.f}, {false, "Found", 0.3f, {1.3f, 0.f, 0.5f}, 190.f},
+        {false, "Win", 0.25f, {-0.8f, 0.f, -1.0f}, 170.f}, {false, "Die", 0.9f, {0.9f, 0.f, -0.9f}, 100.f},
+    };
+    int index = 0;
+    for (const Moment& m : moments) {
+        GameObject& body = Character(world, m.ghost, index++);
+        body.transform().SetPositionAndRotation(m.at, engine::Euler(0.f, m.yaw, 0.f));
+        if (auto* animator = body.GetComponent<engine::Animator>()) {
+            animator->SetSpeed(0.f);
+            animator->Play(m.state, m.time);
+        }
+    }
 }
 
 }  // namespace content

@@ -31,6 +31,8 @@ public:
                       std::string* error);
     // The characters, hats and pets in a row on a small lawn, seen from the front.
     static void Lineup(engine::World& world);
+    // The same lawn with characters caught mid-move: running, swinging, found, winning, falling.
+    static void Poses(engine::World& world);
     // Runs frames of game time on the world's clock.
     static void Step(engine::World& world, engine::SteppedClock& clock, float seconds);
 };

@@ -53,6 +53,12 @@ int main(int argc, char** argv)
              Showcase::Step(world, clock, 0.5f);
              return true;
          }},
+        {"gallery-poses.png",
+         [](engine::World& world, engine::SteppedClock& clock, std::string*) {
+             Showcase::Poses(world);
+             Showcase::Step(world, clock, 0.2f);
+             return true;
+         }},
     };
     int failed = 0;
     for (const Shot& shot : shots) {

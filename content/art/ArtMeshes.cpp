@@ -24,11 +24,11 @@ Matrix4 Pose(Vector3 position, Vector3 eulerDegrees = Vector3(0.f), Vector3 scal
            glm::scale(Matrix4(1.f), scale);
 }
 
-// Appends `part` and squeezes the uvs it brought into `region` of the target's texture.
-void AddPart(Mesh& out, const Mesh& part, const Matrix4& pose, AtlasRegion region)
+// Appends `part` on `bone` and squeezes the uvs it brought into `region` of the target's texture.
+void AddPart(Mesh& out, const Mesh& part, const Matrix4& pose, AtlasRegion region, int bone = 0)
 {
     const size_t first = out.vertexCount();
-    out.Append(part, pose);
+    out.Append(part, pose, engine::Color(1.f), bone);
     std::vector<Vector2> uvs = out.uvs();
     uvs.resize(out.vertexCount(), Vector2(0.f));
     for (size_t i = first; i < uvs.size(); ++i) {
@@ -104,7 +104,7 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style)
     for (float side : {-1.f, 1.f}) {
         AddPart(*mesh, *arm,
                 Pose({side * 0.46f, centreY - 0.05f, 0.08f}, {0.f, 0.f, side * 25.f}, {0.8f, 1.3f, 0.8f}),
-                ArtTextures::kGhostPlain);
+                ArtTextures::kGhostPlain, side < 0.f ? kLeftArmBone : kRightArmBone);
     }
     if (style == GhostStyle::Pumpkin) {
         auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, 10);
@@ -127,11 +127,13 @@ std::shared_ptr<Mesh> ArtMeshes::HumanBody()
     const AtlasRegion legs{0.f, 0.f, 1.f, 0.3f};      // trousers part of the pattern
     const AtlasRegion shirt{0.f, 0.34f, 1.f, 0.70f};  // shirt part
     for (float side : {-1.f, 1.f}) {
-        AddPart(*mesh, *leg, Pose({side * 0.12f, 0.44f, 0.f}), legs);
+        const int legBone = side < 0.f ? kLeftLegBone : kRightLegBone;
+        const int armBone = side < 0.f ? kLeftArmBone : kRightArmBone;
+        AddPart(*mesh, *leg, Pose({side * 0.12f, 0.44f, 0.f}), legs, legBone);
         AddPart(*mesh, *shoe, Pose({side * 0.12f, 0.06f, 0.05f}, Vector3(0.f), {0.9f, 0.55f, 1.3f}),
-                AtlasRegion{0.1f, 0.02f, 0.2f, 0.05f});
-        AddPart(*mesh, *arm, Pose({side * 0.36f, 1.06f, 0.f}, {0.f, 0.f, side * 8.f}), shirt);
-        AddPart(*mesh, *hand, Pose({side * 0.41f, 0.70f, 0.f}), ArtTextures::kBareSkin);
+                AtlasRegion{0.1f, 0.02f, 0.2f, 0.05f}, legBone);
+        AddPart(*mesh, *arm, Pose({side * 0.36f, 1.06f, 0.f}, {0.f, 0.f, side * 8.f}), shirt, armBone);
+        AddPart(*mesh, *hand, Pose({side * 0.41f, 0.70f, 0.f}), ArtTextures::kBareSkin, armBone);
     }
     AddPart(*mesh, *torso, Pose({0.f, 1.07f, 0.f}, Vector3(0.f), {1.f, 1.f, 0.72f}), shirt);
     AddPart(*mesh, *neck, Pose({0.f, 1.44f, 0.f}), ArtTextures::kBareSkin);
@@ -146,9 +148,10 @@ std::shared_ptr<Mesh> ArtMeshes::HumanArms()
     auto hand = MeshFactory::Sphere(0.085f, 12, 8);
     for (float side : {-1.f, 1.f}) {
         // Forearms rise from the bottom corners of the view towards its centre.
+        const int bone = side < 0.f ? kLeftArmBone : kRightArmBone;
         AddPart(*mesh, *arm, Pose({side * 0.26f, 1.28f, 0.28f}, {75.f, side * -12.f, 0.f}),
-                AtlasRegion{0.f, 0.36f, 1.f, 0.68f});
-        AddPart(*mesh, *hand, Pose({side * 0.2f, 1.36f, 0.56f}), ArtTextures::kBareSkin);
+                AtlasRegion{0.f, 0.36f, 1.f, 0.68f}, bone);
+        AddPart(*mesh, *hand, Pose({side * 0.2f, 1.36f, 0.56f}), ArtTextures::kBareSkin, bone);
     }
     return mesh;
 }
@@ -159,7 +162,7 @@ std::shared_ptr<Mesh> ArtMeshes::GhostArms()
     auto arm = MeshFactory::Capsule(0.09f, 0.55f, 12, 6);
     for (float side : {-1.f, 1.f})
         AddPart(*mesh, *arm, Pose({side * 0.25f, 1.1f, 0.3f}, {70.f, side * -12.f, 0.f}),
-                ArtTextures::kGhostPlain);
+                ArtTextures::kGhostPlain, side < 0.f ? kLeftArmBone : kRightArmBone);
     return mesh;
 }
 

@@ -20,6 +20,23 @@ public:
     static constexpr float kHumanEyeHeight = 1.62f;
     static constexpr float kGhostHeight = 1.70f;
     static constexpr float kGhostEyeHeight = 1.35f;
+    // Bones of the full-body meshes (Mesh::bones): the body with the head, then the limbs that swing.
+    // Ghosts have arms only. Limbs turn about their joint: hips at kHipHeight, shoulders at
+    // (+-kShoulderX, kShoulderHeight) for humans, (+-kGhostShoulderX, kGhostShoulderHeight) for ghosts.
+    static constexpr int kBodyBone = 0;
+    static constexpr int kLeftArmBone = 1;   // -X: a model faces +Z
+    static constexpr int kRightArmBone = 2;
+    static constexpr int kLeftLegBone = 3;
+    static constexpr int kRightLegBone = 4;
+    static constexpr float kHipHeight = 0.86f;
+    static constexpr float kShoulderX = 0.34f;
+    static constexpr float kShoulderHeight = 1.34f;
+    static constexpr float kGhostShoulderX = 0.40f;
+    static constexpr float kGhostShoulderHeight = 0.92f;
+    // First-person arms (the arm bones only) turn about the elbows, below the view.
+    static constexpr float kElbowX = 0.28f;
+    static constexpr float kElbowHeight = 1.0f;
+    static constexpr float kElbowZ = 0.12f;
 
     // A capsule body with a rounded top and a wavy, slightly flared hem, floating a little; nub arms.
     // The pumpkin ghost gets a stalk on top.

@@ -1,6 +1,7 @@
 #include "content/templates/CharacterTemplates.h"
 
 #include "content/animation/AnimatorControllers.h"
+#include "content/animation/ModelPoser.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMeshes.h"
 #include "content/templates/ArrowTemplate.h"
@@ -63,12 +64,13 @@ constexpr float kFirstPersonPitch = 12.f;
 // Anchors and body shared by every model; `eyeHeight` places the cameras.
 template <class Model>
 Model& BuildModel(GameObject& root, const std::string& mesh, const std::string& material, float eyeHeight,
-                  Vector3 hand, const char* controllerPath)
+                  Vector3 hand, const char* controllerPath, ModelPoser::Rig rig)
 {
     auto& model = root.AddComponent<Model>();
     AddAnimation(root, controllerPath);
     GameObject& body = Child(root, "Body");
     AddMesh(body, mesh, material);
+    body.AddComponent<ModelPoser>().rig = rig;
     model.mainRenderer = &body.AddComponent<ModelRendererTavrin>();
     model.weaponPos = &Child(root, "WeaponPos", hand).transform();
     // The first-person view looks a little down, so the floor ahead fills the screen more than the sky.
@@ -99,7 +101,8 @@ engine::PrefabRef CharacterTemplates::GhostFullBody(GhostStyle style, std::strin
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
         auto& model = BuildModel<CharacterFullBodyModelTavrin>(root, "Ghost/" + look, "Ghost/" + look,
                                                                ArtMeshes::kGhostEyeHeight,
-                                                               {0.46f, 0.95f, 0.15f}, kCharacterAnimatorPath);
+                                                               {0.46f, 0.95f, 0.15f}, kCharacterAnimatorPath,
+                                                               ModelPoser::Rig::Ghost);
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kGhostHeight - 0.08f, 0.f})
                                .transform();
@@ -117,7 +120,7 @@ engine::PrefabRef CharacterTemplates::GhostArms(GhostStyle style, std::string na
     const std::string look = kStyleNames[static_cast<int>(style)];
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Ghost/Arms", "Ghost/" + look, ArtMeshes::kGhostEyeHeight,
-                                         {0.25f, 1.15f, 0.55f}, kArmAnimatorPath);
+                                         {0.25f, 1.15f, 0.55f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         AddConeAttacker(root, ArtMeshes::kGhostEyeHeight, 2.2f);
     });
 }
@@ -127,7 +130,8 @@ engine::PrefabRef CharacterTemplates::HumanFullBody(std::string name)
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         auto& model =
             BuildModel<CharacterFullBodyModelTavrin>(root, "Human/Body", "Human", ArtMeshes::kHumanEyeHeight,
-                                                     {0.41f, 0.7f, 0.05f}, kCharacterAnimatorPath);
+                                                     {0.41f, 0.7f, 0.05f}, kCharacterAnimatorPath,
+                                                     ModelPoser::Rig::Human);
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kHumanHeight - 0.1f, 0.f})
                                .transform();
@@ -138,7 +142,7 @@ engine::PrefabRef CharacterTemplates::HumanArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         AddConeAttacker(root, ArtMeshes::kHumanEyeHeight, 2.f);
     });
 }
@@ -147,7 +151,7 @@ engine::PrefabRef CharacterTemplates::HumanBowArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         GameObject& bow = Child(root, "Bow", {0.18f, ArtMeshes::kHumanEyeHeight - 0.3f, 0.6f});
         AddMesh(bow, "Weapons/Bow", "Props");
         GameObject& holder = Child(root, "Attacker", {0.f, ArtMeshes::kHumanEyeHeight - 0.2f, 0.3f});
@@ -164,7 +168,7 @@ engine::PrefabRef CharacterTemplates::HumanPackArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath);
+                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         const std::pair<const char*, PackType> hands[] = {{"PackLeft", PackType::Left},
                                                           {"PackRight", PackType::Right}};
         for (const auto& [handName, type] : hands) {
@@ -199,7 +203,9 @@ engine::PrefabRef CharacterTemplates::Pet(const std::string& pet)
         if (engine::Resources::Exists(kPetAnimatorPath))
             animator.SetController(engine::Resources::Load<engine::AnimatorController>(kPetAnimatorPath));
         model.animator = &animator;
-        AddMesh(Child(root, "Mesh"), "Pets/" + pet, "Props");
+        GameObject& mesh = Child(root, "Mesh");
+        AddMesh(mesh, "Pets/" + pet, "Props");
+        mesh.AddComponent<ModelPoser>().rig = ModelPoser::Rig::Pet;
     });
 }
 
