@@ -53,6 +53,12 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
     return physics ? physics->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
 }
 
+bool Physics::AnySolidBoundsNear(Vector3 center, float radius, int layerMask)
+{
+    PhysicsWorld* physics = Current();
+    return physics && physics->AnySolidBoundsNear(center, radius, layerMask);
+}
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
     if (PhysicsWorld* physics = Current()) physics->IgnoreLayerCollision(layerA, layerB, ignore);

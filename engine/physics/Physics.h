@@ -34,6 +34,9 @@ public:
                            float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
     // Every collider touching the sphere, triggers included, in creation order.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = kAllLayers);
+    // Cheap and allocation-free: false means no ray of length radius from center can hit a solid
+    // collider on the mask (true may still find nothing). See PhysicsWorld::AnySolidBoundsNear.
+    static bool AnySolidBoundsNear(Vector3 center, float radius, int layerMask = kDefaultRaycastLayers);
 
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);

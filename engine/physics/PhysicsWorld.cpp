@@ -805,6 +805,26 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     return found;
 }
 
+bool PhysicsWorld::AnySolidBoundsNear(Vector3 center, float radius, int layerMask)
+{
+    if (!(radius >= 0.f) || impl_->entries.empty()) return false;
+    impl_->SyncAll();
+    struct Probe : btBroadphaseAabbCallback {
+        explicit Probe(int mask) : layerMask(mask) {}
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            const ColliderEntry* entry = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            if (entry && !entry->trigger && InMask(layerMask, LayerOf(*entry))) found = true;
+            return !found;  // stop at the first
+        }
+        int layerMask;
+        bool found = false;
+    } probe(layerMask);
+    const btVector3 half(radius, radius, radius);
+    impl_->broadphase->aabbTest(ToBt(center) - half, ToBt(center) + half, probe);
+    return probe.found;
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {

@@ -54,6 +54,10 @@ public:
     // Every live collider on layerMask whose shape touches or intersects the sphere, triggers included,
     // in creation order (ascending instance id). A negative radius finds nothing.
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask);
+    // Whether any solid (non-trigger) live collider on layerMask has bounds that reach into the box
+    // around the sphere: a cheap test that allocates nothing, true whenever a ray or sweep of that
+    // length from the centre could hit something on the mask (and sometimes when none can).
+    bool AnySolidBoundsNear(Vector3 center, float radius, int layerMask);
 
     // Layers 0..31; other values are refused with an error. Symmetric.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -7,6 +7,7 @@
 #include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
 #include "game/Scripts/Characters/CharacterTavrin.h"
 #include "game/Scripts/Characters/IAttackableObjectTavrin.h"
+#include "game/Scripts/Match/LayerConstantsTavrin.h"
 #include "game/Scripts/Match/TagNamesTavrin.h"
 
 void CharacterAttackerTavrin::FixedUpdate()
@@ -28,6 +29,12 @@ IAttackableObjectTavrin* CharacterAttackerTavrin::Raycast(engine::Vector3 direct
     if (!target || !target->CanAttack()) return nullptr;
     OnAttackableObjectInRange.Invoke(target);
     return target;
+}
+
+bool CharacterAttackerTavrin::AnyTargetInReach() const
+{
+    const auto obstacles = static_cast<int32_t>(1u << LayerConstantsTavrin::OBSTACLE_LAYER);
+    return engine::Physics::AnySolidBoundsNear(transform().position(), range, attackLayer & ~obstacles);
 }
 
 void CharacterAttackerTavrin::SetLayer(std::span<const int> layers)

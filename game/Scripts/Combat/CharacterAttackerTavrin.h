@@ -44,6 +44,9 @@ public:
     // carries an IAttackableObjectTavrin whose CanAttack() is true, the in-range callback is raised with
     // it and it is returned; otherwise null and nothing raised.
     virtual IAttackableObjectTavrin* Raycast(engine::Vector3 direction);
+    // False when nothing on attackLayer but obstacles has a collider within range: no ray of this
+    // attacker can then reach a target, so a scan may skip its rays.
+    bool AnyTargetInReach() const;
     // Forgets the state of a swing in progress; the base has none.
     virtual void ResetState() {}
 

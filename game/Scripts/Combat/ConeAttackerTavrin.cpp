@@ -12,6 +12,7 @@
 
 void ConeAttackerTavrin::DetectAttack()
 {
+    if (!AnyTargetInReach()) return;
     DorskExtension::TransformExtension::GetConeDirectionVectors(transform(), catchAngle, numOfRay,
                                                                 directions);
     for (const engine::Vector3& direction : directions) {

@@ -244,6 +244,25 @@ TEST_F(OverlapSphereTest, ReturnsEverythingWithinTheRadiusAndNothingBeyond)
                 ElementsAre("Pickup"));
 }
 
+// The cheap test may say yes where nothing is near enough, never no where a ray could hit.
+TEST_F(OverlapSphereTest, AnySolidBoundsNearIsFalseOnlyWhenNoRayOfThatLengthCouldHit)
+{
+    scene.Box("Wall", {1.5f, 0, 0}, {1, 1, 1}, kObstacle);
+    scene.Box("Pickup", {0, 2, 0}, {1, 1, 1}, kItem, /*trigger=*/true);
+    scene.Sphere("Hider", {0, 0, 3.4f}, 0.5f, kHider);  // surface at 2.9
+    const int hiders = 1 << kHider;
+    EXPECT_TRUE(Physics::AnySolidBoundsNear({0, 0, 0}, 3.f, hiders));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 3.f, hiders));
+    EXPECT_FALSE(Physics::AnySolidBoundsNear({0, 0, 0}, 2.8f, hiders));
+    EXPECT_FALSE(Physics::AnySolidBoundsNear({0, 0, 0}, 3.f, 1 << kItem)) << "a trigger stops no ray";
+    EXPECT_TRUE(Physics::AnySolidBoundsNear({0, 0, 0}, 1.2f, 1 << kObstacle));
+    EXPECT_FALSE(Physics::AnySolidBoundsNear({0, 0, 0}, -1.f));
+    // A corner of the box around the sphere, beyond every ray: a yes that finds nothing.
+    scene.Sphere("Corner", {2.7f, 2.7f, 0}, 0.3f, kHider);
+    EXPECT_TRUE(Physics::AnySolidBoundsNear({0, 0, 0}, 2.5f, hiders));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, glm::normalize(engine::Vector3(1, 1, 0)), 2.5f, hiders));
+}
+
 TEST_F(OverlapSphereTest, AnObjectDestroyedAtTheEndOfTheFrameLeavesEveryQuery)
 {
     auto& doomed = scene.Box("Doomed", {0, 0, 2}, {1, 1, 1});
