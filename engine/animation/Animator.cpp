@@ -404,7 +404,7 @@ void Animator::Dispatch(const std::string& eventName)
     for (size_t i = 0; i < components.size(); ++i) {
         Component* component = components[i].get();
         if (component->IsDestroyRequested()) continue;
-        auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component);
+        auto* receiver = ComponentCast<IAnimationEventReceiver>(component);
         if (!receiver) continue;
         try {
             receiver->OnAnimationEvent(eventName);

@@ -93,7 +93,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        if (auto* found = ComponentCast<T>(component.get())) return found;
     }
     return nullptr;
 }
@@ -103,7 +103,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (auto* match = ComponentCast<T>(component.get())) found.push_back(match);
     }
     return found;
 }

@@ -8,11 +8,35 @@
 
 namespace engine {
 
+void Transform::MarkSubtreeDirty()
+{
+    worldDirty_ = true;
+    for (Transform* child : children_) child->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const
+{
+    if (!worldDirty_) return;
+    // The same products, in the same order, as deriving each value up the chain on every read.
+    const Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.f), localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
 Matrix4 Transform::localToWorldMatrix() const
 {
-    Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return worldMatrix_;
 }
 
 Vector3 Transform::position() const
@@ -24,11 +48,14 @@ void Transform::SetPosition(Vector3 position)
 {
     ++changeCount_;
     localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(position, 1.f)) : position;
+    MarkWorldDirty();
 }
 
 Quaternion Transform::rotation() const
 {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation)
@@ -36,6 +63,7 @@ void Transform::SetRotation(Quaternion rotation)
     rotation = glm::normalize(rotation);
     ++changeCount_;
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
+    MarkWorldDirty();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
@@ -46,7 +74,9 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
 
 Vector3 Transform::lossyScale() const
 {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    UpdateWorld();
+    return worldScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const

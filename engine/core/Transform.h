@@ -11,7 +11,8 @@ namespace engine {
 
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 // Conventions: +X right, +Y up, +Z forward; angles in degrees; rotations are quaternions.
-// World values are derived from the parent chain on every read; local values are stored.
+// Local values are stored; world values are derived from the parent chain, kept until a local value
+// or a parent up the chain changes.
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
@@ -19,18 +20,21 @@ public:
     {
         localPosition_ = position;
         ++changeCount_;
+        MarkWorldDirty();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation)
     {
         localRotation_ = glm::normalize(rotation);
         ++changeCount_;
+        MarkWorldDirty();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale)
     {
         localScale_ = scale;
         ++changeCount_;
+        MarkWorldDirty();
     }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
@@ -92,11 +96,26 @@ private:
     friend class GameObject;
     friend class World;
 
+    // Marks this transform's world values, and those of its subtree, for recomputation. A dirty
+    // transform's subtree is always dirty too, so an already dirty one stops the walk.
+    void MarkWorldDirty()
+    {
+        if (worldDirty_) return;
+        MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    // Brings the world values up to date, parents first.
+    void UpdateWorld() const;
+
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4 worldMatrix_{1.f};
+    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vector3 worldScale_{1.f};
+    mutable bool worldDirty_ = true;
     static inline uint64_t changeCount_ = 0;
 };
 

@@ -122,6 +122,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent, std::un
     objects_.emplace(object.GetInstanceID(), std::move(owned));
     if (parent) {
         object.transform_->parent_ = parent;
+        object.transform_->MarkSubtreeDirty();
         parent->children_.push_back(object.transform_);
         object.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     } else {
@@ -192,7 +193,7 @@ GameObject* World::Find(std::string_view nameOrPath) const
 
 void World::OnComponentAttached(Component& component, uint8_t tickFlags)
 {
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = ComponentCast<Behaviour>(&component);
     if (!behaviour) return;
     behaviour->tickFlags_ = tickFlags;
     if (constructionDepth_ > 0) {
@@ -292,6 +293,7 @@ void World::Reparent(GameObject& object, GameObject* parent)
     } else {
         AddRoot(scene ? *scene : activeScene(), object);
     }
+    transform.MarkSubtreeDirty();
 }
 
 void World::SettleActivation(GameObject& object)
@@ -337,7 +339,7 @@ void World::PropagateActivation(GameObject& top)
     std::vector<Behaviour*>& behaviours = *behaviourBuffer;
     for (GameObject* node : changed) {
         for (auto& component : node->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (auto* behaviour = ComponentCast<Behaviour>(component.get());
                 behaviour && !behaviour->inConstruction_) {
                 behaviours.push_back(behaviour);
             }
@@ -431,7 +433,7 @@ void World::RequestDestroy(GameObject& object)
 
 void World::RequestDestroy(Component& component)
 {
-    if (dynamic_cast<Transform*>(&component)) {
+    if (ComponentCast<Transform>(&component)) {
         Log::Error("Destroying the Transform of '" + component.name() +
                    "' is not allowed; destroy its object");
         return;
@@ -451,7 +453,7 @@ void World::SweepDestroyed()
             if (!component) continue;  // went with its object
             GameObject& owner = component->gameObject();
             if (owner.destroyRequested_) continue;  // goes with its object
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+            if (auto* behaviour = ComponentCast<Behaviour>(component)) {
                 if (behaviour->live_) DisableLive(*behaviour);
                 Retire(*behaviour);
             }
@@ -510,7 +512,7 @@ void World::TearDown(GameObject& top)
         std::vector<Behaviour*> behaviours;
         for (GameObject* node : fresh) {
             for (auto& component : node->components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                if (auto* behaviour = ComponentCast<Behaviour>(component.get()))
                     behaviours.push_back(behaviour);
             }
         }
@@ -528,6 +530,7 @@ void World::TearDown(GameObject& top)
             auto& siblings = transform.parent_->children_;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
             transform.parent_ = nullptr;
+            transform.MarkSubtreeDirty();
         }
     }
     for (GameObject* node : doomed) objects_.erase(node->GetInstanceID());

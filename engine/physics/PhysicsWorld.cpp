@@ -578,7 +578,7 @@ struct PhysicsWorld::Impl {
         // again (by stepping) only adds its own after them.
         const size_t first = receivers.size();
         for (const auto& component : to.gameObject().components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            if (auto* behaviour = ComponentCast<Behaviour>(component.get()))
                 receivers.emplace_back(behaviour);
         }
         const size_t end = receivers.size();

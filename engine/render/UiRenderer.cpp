@@ -485,10 +485,10 @@ void UiRenderer::Build(World& world, std::vector<UiBatch>& out, int targetWidth,
                 e.clips.push_back(quad);
             }
             for (auto& component : node.rect->gameObject().components()) {
-                auto* graphic = dynamic_cast<ui::Graphic*>(component.get());
+                auto* graphic = ComponentCast<ui::Graphic>(component.get());
                 if (!graphic || !graphic->enabled()) continue;
-                const auto* image = dynamic_cast<const ui::Image*>(graphic);
-                const auto* text = dynamic_cast<const ui::Text*>(graphic);
+                const auto* image = ComponentCast<const ui::Image>(graphic);
+                const auto* text = ComponentCast<const ui::Text>(graphic);
                 if (!image && !text) continue;
                 const Matrix4& world = node.world;
                 const Color color = graphic->finalColor();

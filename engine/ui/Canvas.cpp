@@ -76,7 +76,7 @@ Vector2 Canvas::size() const
 
 RectTransform* Canvas::rectTransform() const
 {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 Matrix4 Canvas::RootMatrix() const
@@ -132,7 +132,7 @@ void Canvas::WalkChildren(const Node& parent, const std::function<void(const Nod
 {
     const auto& children = parent.rect->children();
     for (size_t i = 0; i < children.size(); ++i) {
-        auto* rect = dynamic_cast<RectTransform*>(children[i]);
+        auto* rect = ComponentCast<RectTransform>(children[i]);
         if (!rect) continue;  // a plain transform has no rectangle to lay out
         GameObject& object = rect->gameObject();
         if (!object.activeInHierarchy()) continue;
@@ -147,7 +147,7 @@ void Canvas::WalkChildren(const Node& parent, const std::function<void(const Nod
         node.blocksRaycasts = parent.blocksRaycasts;
         node.clip = parent.clip;
         for (auto& component : object.components()) {
-            if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) {
+            if (auto* group = ComponentCast<CanvasGroup>(component.get())) {
                 if (!group->enabled()) continue;
                 if (group->ignoreParentGroups()) {
                     node.alpha = 1.f;
@@ -156,7 +156,7 @@ void Canvas::WalkChildren(const Node& parent, const std::function<void(const Nod
                 node.alpha *= group->alpha();
                 node.interactable = node.interactable && group->interactable();
                 node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts();
-            } else if (auto* mask = dynamic_cast<RectMask2D*>(component.get()); mask && mask->enabled()) {
+            } else if (auto* mask = ComponentCast<RectMask2D>(component.get()); mask && mask->enabled()) {
                 node.clip = &node;
             }
         }
@@ -170,7 +170,7 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const
     std::vector<Graphic*> graphics;
     Walk([&](const Node& node) {
         for (auto& component : node.rect->gameObject().components()) {
-            if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->enabled()) {
+            if (auto* graphic = ComponentCast<Graphic>(component.get()); graphic && graphic->enabled()) {
                 graphics.push_back(graphic);
             }
         }

@@ -16,8 +16,9 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn fn)
 {
     for (Transform* t = &object.transform(); t; t = t->parent()) {
-        for (CanvasGroup* group : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!group->isActiveAndEnabled()) continue;
+        for (const auto& component : t->gameObject().components()) {
+            auto* group = ComponentCast<CanvasGroup>(component.get());
+            if (!group || !group->isActiveAndEnabled()) continue;
             if (!fn(*group)) return;
             if (group->ignoreParentGroups()) return;
         }

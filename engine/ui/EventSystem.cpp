@@ -18,7 +18,7 @@ Graphic* HitGraphic(const Canvas::Node& node, Vector2 screen, Vector2& local)
     if (!node.blocksRaycasts) return nullptr;
     Graphic* target = nullptr;
     for (const auto& component : node.rect->gameObject().components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = ComponentCast<Graphic>(component.get());
         if (graphic && graphic->enabled() && graphic->raycastTarget()) {
             target = graphic;
             break;

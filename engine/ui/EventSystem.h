@@ -110,9 +110,9 @@ bool EventSystem::Execute(GameObject* target, PointerEventData& data,
     // Collected first: a handler may add components to its object.
     std::vector<Handler*> handlers;
     for (const auto& component : target->components()) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        auto* behaviour = ComponentCast<Behaviour>(component.get());
         if (behaviour && !behaviour->isActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(component.get())) handlers.push_back(handler);
+        if (auto* handler = ComponentCast<Handler>(component.get())) handlers.push_back(handler);
     }
     for (Handler* handler : handlers) {
         try {
@@ -131,9 +131,9 @@ GameObject* EventSystem::GetEventHandler(GameObject* start)
 {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            auto* behaviour = ComponentCast<Behaviour>(component.get());
             if (behaviour && !behaviour->isActiveAndEnabled()) continue;
-            if (dynamic_cast<Handler*>(component.get())) return &t->gameObject();
+            if (ComponentCast<Handler>(component.get())) return &t->gameObject();
         }
     }
     return nullptr;

@@ -15,7 +15,7 @@ Color Graphic::finalColor() const
 
 RectTransform* Graphic::rectTransform() const
 {
-    return dynamic_cast<RectTransform*>(&transform());
+    return ComponentCast<RectTransform>(&transform());
 }
 
 Canvas* Graphic::canvas() const

@@ -103,7 +103,7 @@ void Joystick::OnDisable()
 
 RectTransform* Joystick::Background() const
 {
-    return background_ ? background_ : dynamic_cast<RectTransform*>(&transform());
+    return background_ ? background_ : ComponentCast<RectTransform>(&transform());
 }
 
 void Joystick::SetBackgroundShown(bool shown)

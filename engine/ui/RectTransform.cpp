@@ -226,7 +226,7 @@ void RectTransform::MoveToScreenPoint(Vector2 screenPoint)
 
 RectTransform* RectTransform::parentRect() const
 {
-    return dynamic_cast<RectTransform*>(parent());
+    return ComponentCast<RectTransform>(parent());
 }
 
 Canvas* RectTransform::canvas() const

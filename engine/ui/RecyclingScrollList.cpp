@@ -13,7 +13,7 @@ RectTransform* RecyclingScrollList::content() const
 {
     if (content_) return content_;
     Transform* first = transform().GetChild(0);
-    return first ? dynamic_cast<RectTransform*>(first) : nullptr;
+    return first ? ComponentCast<RectTransform>(first) : nullptr;
 }
 
 void RecyclingScrollList::SetLayout(Layout layout)
@@ -38,7 +38,7 @@ void RecyclingScrollList::SetCount(int count)
 
 float RecyclingScrollList::ViewportExtent() const
 {
-    auto* viewport = dynamic_cast<RectTransform*>(&transform());
+    auto* viewport = ComponentCast<RectTransform>(&transform());
     if (!viewport) return 0.f;
     Rect r = viewport->rect();
     return layout_ == Layout::Vertical ? r.height : r.width;
@@ -212,7 +212,7 @@ void RecyclingScrollList::OnBeginDrag(PointerEventData&)
 
 void RecyclingScrollList::OnDrag(PointerEventData& data)
 {
-    auto* viewport = dynamic_cast<RectTransform*>(&transform());
+    auto* viewport = ComponentCast<RectTransform>(&transform());
     Vector2 now, press;
     if (!viewport || !viewport->ScreenPointToLocalPoint(data.position, now) ||
         !viewport->ScreenPointToLocalPoint(data.pressPosition, press)) {

@@ -24,7 +24,7 @@ RectTransform* ScrollSnap::content() const
 {
     if (content_) return content_;
     Transform* first = transform().GetChild(0);
-    return first ? dynamic_cast<RectTransform*>(first) : nullptr;
+    return first ? ComponentCast<RectTransform>(first) : nullptr;
 }
 
 std::vector<GameObject*> ScrollSnap::pages() const
@@ -33,7 +33,7 @@ std::vector<GameObject*> ScrollSnap::pages() const
     RectTransform* holder = content();
     if (!holder) return result;
     for (Transform* child : holder->children()) {
-        if (child->gameObject().activeSelf() && dynamic_cast<RectTransform*>(child)) {
+        if (child->gameObject().activeSelf() && ComponentCast<RectTransform>(child)) {
             result.push_back(&child->gameObject());
         }
     }
@@ -47,7 +47,7 @@ int ScrollSnap::pageCount() const
 
 float ScrollSnap::PageExtent() const
 {
-    auto* viewport = dynamic_cast<RectTransform*>(&transform());
+    auto* viewport = ComponentCast<RectTransform>(&transform());
     if (!viewport) return 0.f;
     Rect r = viewport->rect();
     return direction_ == Direction::Horizontal ? r.width : r.height;
@@ -139,7 +139,7 @@ void ScrollSnap::ResetToPageZero()
 float ScrollSnap::DragDistance(const PointerEventData& data) const
 {
     // Positive towards the next page: finger to the left, or upwards for a vertical view.
-    auto* viewport = dynamic_cast<RectTransform*>(&transform());
+    auto* viewport = ComponentCast<RectTransform>(&transform());
     Vector2 now, press;
     if (!viewport || !viewport->ScreenPointToLocalPoint(data.position, now) ||
         !viewport->ScreenPointToLocalPoint(data.pressPosition, press)) {

@@ -113,7 +113,7 @@ void Slider::SetFromPointer(const PointerEventData& data)
     RectTransform* track = fillRect_     ? fillRect_->parentRect()
                            : handleRect_ ? handleRect_->parentRect()
                                          : nullptr;
-    if (!track) track = dynamic_cast<RectTransform*>(&transform());
+    if (!track) track = ComponentCast<RectTransform>(&transform());
     if (!track) return;
     Vector2 local;
     if (!track->ScreenPointToLocalPoint(data.position, local)) return;
