@@ -39,6 +39,39 @@ TEST_F(TransformTest, WorldPoseComposesThroughTheParent)
     ExpectNear(parent.InverseTransformPoint(child.position()), child.localPosition());
 }
 
+// World values are kept between reads: every change up the chain (a move, a turn, a scale, a
+// re-parent, a parent's removal) must reach what a descendant reads next.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain)
+{
+    Transform& grandchild = headless.Create("Grandchild", &child).transform();
+    grandchild.SetLocalPosition({1.f, 0.f, 0.f});
+    ExpectNear(grandchild.position(), {1.f, 0.f, 0.f});
+
+    parent.SetPosition({0.f, 3.f, 0.f});
+    ExpectNear(grandchild.position(), {1.f, 3.f, 0.f});
+    parent.SetEulerAngles({0.f, 0.f, 90.f});
+    ExpectNear(grandchild.position(), {0.f, 4.f, 0.f});
+    ExpectNear(grandchild.up(), {-1.f, 0.f, 0.f});
+    child.SetLocalScale(Vector3(3.f));
+    ExpectNear(grandchild.position(), {0.f, 6.f, 0.f});
+    ExpectNear(grandchild.lossyScale(), Vector3(3.f));
+
+    Transform& other = headless.Create("Other").transform();
+    other.SetPosition({0.f, 0.f, 10.f});
+    child.SetParent(&other, false);
+    ExpectNear(grandchild.position(), {3.f, 0.f, 10.f});
+    other.SetLocalPosition({0.f, 0.f, 20.f});
+    ExpectNear(grandchild.localToWorldMatrix()[3], {3.f, 0.f, 20.f});
+
+    Object::Destroy(&other.gameObject());
+    headless.Step(1);
+    Transform& kept = headless.Create("Kept", &parent).transform();
+    kept.SetLocalPosition({1.f, 0.f, 0.f});
+    ExpectNear(kept.position(), {0.f, 4.f, 0.f});
+    kept.SetParent(nullptr, false);
+    ExpectNear(kept.position(), {1.f, 0.f, 0.f});
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues)
 {
     Transform& other = headless.Create("Other").transform();
