@@ -34,8 +34,9 @@ std::string HelpText()
            "\n"
            "Options:\n"
            "  --headless         run without a window, on a stepped clock at 60 frames per second\n"
-           "  --frames N         with --headless: run N frames, print a summary and exit (without it the\n"
-           "                     run goes on until Ctrl+C, then prints the summary)\n"
+           "  --frames N         run N frames, print a summary and exit (without it the run goes on\n"
+           "                     until Ctrl+C or the window is closed, then prints the summary; a\n"
+           "                     window's summary tells when its first frame and the level were up)\n"
            "  --seed S           seed of the random source (default: from the system)\n"
            "  --screenshot FILE  render the scene offscreen (540 x 960) to a PNG once it is up, and exit;\n"
            "                     runs headless (with --frames N: after N frames)\n"
@@ -157,8 +158,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         return fail("--matches, --role and --no-timings go with --autoplay");
     if (options.autoplay && (options.automation || options.frames || options.screenshot))
         return fail("--autoplay plays whole matches; it takes no --automation, --frames or --screenshot");
-    if (options.frames && !options.headless)
-        return fail("--frames works only with --headless or --screenshot");
     return result;
 }
 

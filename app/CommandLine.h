@@ -13,7 +13,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::optional<int64_t> frames;  // headless: stop after this many frames
+    std::optional<int64_t> frames;  // stop after this many frames
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> screenshot;  // render offscreen to this PNG and exit

@@ -9,6 +9,7 @@
 #include "app/AutomationServer.h"
 #include "app/GameSession.h"
 #include "app/PausableClock.h"
+#include "app/ProcessClock.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -48,6 +49,8 @@ int RunWindow(const Options& options)
     window->AttachTo(session.world());
     window->Show();
     long long frames = 0;
+    const int64_t budget = options.frames ? *options.frames : -1;
+    double firstFrameAt = -1.0, sceneUpAt = -1.0;
     auto started = std::chrono::steady_clock::now();
     auto nextFrame = started;
     int status = 0;
@@ -72,6 +75,8 @@ int RunWindow(const Options& options)
         session.world().RunFrame();
         window->Present();
         ++frames;
+        if (firstFrameAt < 0.0) firstFrameAt = SecondsSinceProcessStart();
+        if (sceneUpAt < 0.0 && session.IsSceneLive()) sceneUpAt = SecondsSinceProcessStart();
         if (std::string failure = session.DataFailure(); !failure.empty()) {
             // The error itself is already in the log, once.
             std::fprintf(stderr, "tavrin: stopping, the game data did not load (the error above)\n");
@@ -106,13 +111,24 @@ int RunWindow(const Options& options)
             std::fprintf(stderr, "tavrin: automation on 127.0.0.1:%u\n", server->port());
         }
     }
-    while (status == 0 && !driver.quitRequested()) {
+    while (status == 0 && !driver.quitRequested() && (budget < 0 || frames < budget)) {
         if (server) server->Poll(driver);
         if (driver.quitRequested() || !runFrame()) break;
     }
     window->Detach(session.world());
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s\n", session.Summary(frames, wall).c_str());
+    std::string summary = session.Summary(frames, wall);
+    // What a player waited for, from the start of the process.
+    char waited[64];
+    if (firstFrameAt >= 0.0) {
+        std::snprintf(waited, sizeof waited, ", first frame after %.3f s", firstFrameAt);
+        summary += waited;
+    }
+    if (sceneUpAt >= 0.0) {
+        std::snprintf(waited, sizeof waited, ", level up after %.3f s", sceneUpAt);
+        summary += waited;
+    }
+    std::printf("%s\n", summary.c_str());
     return status;
 }
 

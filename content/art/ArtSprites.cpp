@@ -381,17 +381,24 @@ const std::vector<std::string>& ArtSprites::Names()
 
 std::shared_ptr<engine::Sprite> ArtSprites::Draw(const std::string& name)
 {
-    ShapeCanvas canvas(kSize, kSize);
     const auto it = Painters().find(name);
-    if (it != Painters().end()) {
-        it->second(canvas);
-    } else {
-        engine::Log::Warning("ArtSprites: no picture named '" + name + "'");
-        Tile(canvas, Palette::Grey);
-        canvas.Ring({0.5f, 0.6f}, 0.2f, 0.12f, Palette::White);
-        canvas.Circle({0.5f, 0.22f}, 0.06f, Palette::White);
-    }
-    auto sprite = engine::Sprite::Create(canvas.ToTexture(name), {}, name);
+    const Painter* painter = it != Painters().end() ? &it->second : nullptr;
+    if (!painter) engine::Log::Warning("ArtSprites: no picture named '" + name + "'");
+    // Painted when first drawn or read, so a run that never shows an icon never paints it.
+    auto texture = std::make_shared<engine::Texture>(kSize, kSize, name);
+    texture->SetPixelSource([painter] {
+        ShapeCanvas canvas(kSize, kSize);
+        if (painter) {
+            (*painter)(canvas);
+        } else {
+            Tile(canvas, Palette::Grey);
+            canvas.Ring({0.5f, 0.6f}, 0.2f, 0.12f, Palette::White);
+            canvas.Circle({0.5f, 0.22f}, 0.06f, Palette::White);
+        }
+        return canvas.ToPixels32();
+    });
+    texture->SetWrapMode(engine::WrapMode::Clamp);
+    auto sprite = engine::Sprite::Create(std::move(texture), {}, name);
     // Panels and buttons are drawn sliced: their rounded corners and the button's edge and shine keep
     // their size at any width.
     static const std::map<std::string, engine::SpriteBorder> borders{

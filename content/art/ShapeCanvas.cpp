@@ -15,34 +15,17 @@ ShapeCanvas::ShapeCanvas(int width, int height, Color background)
 {
 }
 
-void ShapeCanvas::Fill(Vector2 min, Vector2 max, const std::function<bool(Vector2)>& inside, Color color)
+void ShapeCanvas::Blend(int x, int y, int hits, Color color)
 {
     constexpr int kSamples = 4;
-    const int x0 = std::clamp(static_cast<int>(std::floor(min.x * width_)) - 1, 0, width_ - 1);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(max.x * width_)) + 1, 0, width_ - 1);
-    const int y0 = std::clamp(static_cast<int>(std::floor(min.y * height_)) - 1, 0, height_ - 1);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(max.y * height_)) + 1, 0, height_ - 1);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const Vector2 p((x + (sx + 0.5f) / kSamples) / width_,
-                                    (y + (sy + 0.5f) / kSamples) / height_);
-                    if (inside(p)) ++hits;
-                }
-            }
-            if (hits == 0) continue;
-            const float a = color.a * static_cast<float>(hits) / (kSamples * kSamples);
-            Color& dst = pixels_[static_cast<size_t>(y) * width_ + x];
-            // Straight-alpha "over", so sprites drawn on transparent backgrounds keep clean edges.
-            const float outA = a + dst.a * (1.f - a);
-            if (outA <= 0.f) continue;
-            const engine::Vector3 rgb =
-                (engine::Vector3(color) * a + engine::Vector3(dst) * dst.a * (1.f - a)) / outA;
-            dst = Color(rgb, outA);
-        }
-    }
+    const float a = color.a * static_cast<float>(hits) / (kSamples * kSamples);
+    Color& dst = pixels_[static_cast<size_t>(y) * width_ + x];
+    // Straight-alpha "over", so sprites drawn on transparent backgrounds keep clean edges.
+    const float outA = a + dst.a * (1.f - a);
+    if (outA <= 0.f) return;
+    const engine::Vector3 rgb =
+        (engine::Vector3(color) * a + engine::Vector3(dst) * dst.a * (1.f - a)) / outA;
+    dst = Color(rgb, outA);
 }
 
 void ShapeCanvas::Circle(Vector2 centre, float radius, Color color)
@@ -134,15 +117,20 @@ void ShapeCanvas::Star(Vector2 centre, float outer, float inner, Color color)
     Polygon(points, color);
 }
 
-std::shared_ptr<engine::Texture> ShapeCanvas::ToTexture(const std::string& name) const
+std::vector<uint8_t> ShapeCanvas::ToPixels32() const
 {
-    auto texture = std::make_shared<engine::Texture>(width_, height_, name);
     std::vector<uint8_t> rgba(pixels_.size() * 4);
     for (size_t i = 0; i < pixels_.size(); ++i) {
         const Color c = glm::clamp(pixels_[i], Color(0.f), Color(1.f));
         for (int k = 0; k < 4; ++k) rgba[i * 4 + k] = static_cast<uint8_t>(std::lround(c[k] * 255.f));
     }
-    texture->SetPixels32(std::move(rgba));
+    return rgba;
+}
+
+std::shared_ptr<engine::Texture> ShapeCanvas::ToTexture(const std::string& name) const
+{
+    auto texture = std::make_shared<engine::Texture>(width_, height_, name);
+    texture->SetPixels32(ToPixels32());
     texture->SetWrapMode(engine::WrapMode::Clamp);
     return texture;
 }

@@ -92,6 +92,9 @@ public:
     virtual int height() const = 0;
     // Changes the target size (the window was resized); sizes below 1 are raised to 1.
     virtual void Resize(int width, int height) = 0;
+    // False when the backend keeps nothing of what it is handed (no pixels, no counts): the render
+    // system then skips building the frame's draw lists and interface geometry.
+    virtual bool WantsFrames() const { return true; }
 
     // False when nothing can be drawn this frame (the frame is then skipped).
     virtual bool BeginFrame() = 0;

@@ -185,6 +185,12 @@ void RenderSystem::Render()
     for (auto& added : addedHooks_)
         if (added.first != 0) preDrawHooks_.push_back(std::move(added));
     addedHooks_.clear();
+    // Layouts need no drawing to settle: canvases settle theirs at the start of every frame and on
+    // every read, so a frame nobody looks at is just begun and ended.
+    if (!backend_->WantsFrames()) {
+        backend_->EndFrame();
+        return;
+    }
 
     std::vector<Camera*> ordered = cameras_;
     std::stable_sort(ordered.begin(), ordered.end(),

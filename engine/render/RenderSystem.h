@@ -18,10 +18,11 @@ class VirtualCamera;
 // The world's drawing service. Created on first use (a renderer or camera being enabled does it) and
 // hooked on FramePhase::Render: each frame it hands every enabled camera's view, in order of depth, to
 // the backend, then the interface. The backend is the null one until another is set, so headless
-// worlds draw nothing and need no GL.
+// worlds draw nothing and need no GL, and build no draw lists either.
 class RenderSystem final : public WorldSubsystem {
 public:
-    // What was drawn in the last frame, per camera in drawing order (renderer instance ids).
+    // What was drawn in the last frame, per camera in drawing order (renderer instance ids). Empty
+    // (frame number aside) while the backend wants no frames.
     struct CameraRecord {
         int cameraId = 0;
         std::vector<int> mainPass;

@@ -33,7 +33,9 @@ std::filesystem::path& FontDirectory()
     return directory;
 }
 constexpr float kBakePixels = 48.f;  // glyphs are baked once at this em size and scaled
-constexpr int kAtlasSize = 2048;
+constexpr int kPackWidth = 2048;     // the packing row width; the atlas keeps only the rows used
+constexpr int kPackHeight = 2048;
+constexpr int kPackPadding = 2;
 constexpr float kPi = 3.14159265358979f;
 
 // The ranges baked: Latin-1, Latin Extended-A, Cyrillic, and the punctuation the interface uses.
@@ -59,22 +61,27 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text)
     return out;
 }
 
+// A face read for layout (advances, kerning, vertical metrics); its glyph atlas is baked only when
+// text is first drawn, so measuring and headless runs never pay for it.
 struct Font {
     bool ok = false;
+    std::string path;
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    float ascent = 0.f, descent = 0.f, lineGap = 0.f;  // per em
-    std::unordered_map<uint32_t, stbtt_packedchar> glyphs;
+    float ascent = 0.f, descent = 0.f, lineGap = 0.f;       // per em
+    std::unordered_map<uint32_t, float> advances;           // pixels at kBakePixels, for every glyph baked
+    std::unordered_map<uint32_t, stbtt_packedchar> glyphs;  // filled with the atlas
     std::shared_ptr<Texture> atlas;
     float emScale = 0.f;  // font units to pixels at kBakePixels
 
-    bool Load(const std::string& path)
+    bool Load(const std::string& file)
     {
-        std::ifstream file(path, std::ios::binary);
-        data.assign(std::istreambuf_iterator<char>(file), {});
+        path = file;
+        std::ifstream in(file, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), {});
         if (data.empty() ||
             !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-            Log::Error("Interface font '" + path + "' could not be read; text is not drawn");
+            Log::Error("Interface font '" + file + "' could not be read; text is not drawn");
             return false;
         }
         emScale = stbtt_ScaleForMappingEmToPixels(&info, kBakePixels);
@@ -83,40 +90,74 @@ struct Font {
         ascent = a * emScale / kBakePixels;
         descent = d * emScale / kBakePixels;
         lineGap = g * emScale / kBakePixels;
+        for (const auto& [first, last] : kRanges) {
+            for (int cp = first; cp <= last; ++cp) {
+                if (!stbtt_FindGlyphIndex(&info, cp)) continue;
+                int advance = 0, bearing = 0;
+                stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+                advances[static_cast<uint32_t>(cp)] = emScale * advance;  // as the packer computes it
+            }
+        }
+        ok = true;
+        return true;
+    }
 
-        std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+    // Packs every glyph into coverage rows of kPackWidth; glyph places into `placed` when given.
+    // Returns the rows kept (bottom row first, as textures are) and their count.
+    std::vector<uint8_t> Pack(std::unordered_map<uint32_t, stbtt_packedchar>* placed, int& rowsUsed) const
+    {
+        std::vector<unsigned char> alpha(static_cast<size_t>(kPackWidth) * kPackHeight);
         stbtt_pack_context pack;
-        stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
+        stbtt_PackBegin(&pack, alpha.data(), kPackWidth, kPackHeight, 0, kPackPadding, nullptr);
+        rowsUsed = 1;
         for (const auto& [first, last] : kRanges) {
             std::vector<stbtt_packedchar> chars(last - first + 1);
             stbtt_PackFontRange(&pack, data.data(), 0, STBTT_POINT_SIZE(kBakePixels), first,
                                 static_cast<int>(chars.size()), chars.data());
             for (int i = 0; i < static_cast<int>(chars.size()); ++i) {
-                if (stbtt_FindGlyphIndex(&info, first + i)) glyphs[first + i] = chars[i];
+                rowsUsed = std::max(rowsUsed, chars[i].y1 + kPackPadding);
+                if (placed && advances.count(first + i)) (*placed)[first + i] = chars[i];
             }
         }
         stbtt_PackEnd(&pack);
-        // White glyphs with coverage in alpha; rows flipped so that texture row 0 is the bottom.
-        std::vector<uint8_t> rgba(alpha.size() * 4, 255);
-        for (int y = 0; y < kAtlasSize; ++y) {
-            for (int x = 0; x < kAtlasSize; ++x) {
-                rgba[(static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize + x) * 4 + 3] =
-                    alpha[static_cast<size_t>(y) * kAtlasSize + x];
-            }
+        // A power of two, so texel centres, and the rows each mipmap level blends, are those of the
+        // full packing square: the text looks the same to the last bit.
+        int height = 1;
+        while (height < rowsUsed && height < kPackHeight) height *= 2;
+        rowsUsed = height;
+        // Rows flipped so that texture row 0 is the bottom.
+        std::vector<uint8_t> rows(static_cast<size_t>(kPackWidth) * rowsUsed);
+        for (int y = 0; y < rowsUsed; ++y) {
+            std::copy_n(&alpha[static_cast<size_t>(y) * kPackWidth], kPackWidth,
+                        &rows[static_cast<size_t>(rowsUsed - 1 - y) * kPackWidth]);
         }
-        atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, "FontAtlas " + path);
-        atlas->SetPixels32(std::move(rgba));
+        return rows;
+    }
+
+    // The atlas, baked on first use: one channel, as tall as the glyphs need. The backend frees the
+    // copy in memory after upload; another backend (a screenshot) gets it baked again.
+    const Texture& Atlas()
+    {
+        if (atlas) return *atlas;
+        int rows = 0;
+        std::vector<uint8_t> pixels = Pack(&glyphs, rows);
+        atlas = std::make_shared<Texture>(kPackWidth, rows, "FontAtlas " + path, TextureFormat::Alpha8);
+        atlas->SetPixels32(std::move(pixels));
+        atlas->SetPixelSource([this, rows] {
+            int again = 0;
+            std::vector<uint8_t> made = Pack(nullptr, again);
+            return again == rows ? made : std::vector<uint8_t>();
+        });
         atlas->SetWrapMode(WrapMode::Clamp);
-        ok = true;
-        return true;
+        return *atlas;
     }
 
     // Advance of a codepoint in ems, kerning with the previous one.
     float Advance(uint32_t cp, uint32_t previous) const
     {
-        auto it = glyphs.find(cp);
-        if (it == glyphs.end()) return 0.f;
-        float advance = it->second.xadvance / kBakePixels;
+        auto it = advances.find(cp);
+        if (it == advances.end()) return 0.f;
+        float advance = it->second / kBakePixels;
         if (previous)
             advance +=
                 stbtt_GetCodepointKernAdvance(&info, static_cast<int>(previous), static_cast<int>(cp)) *
@@ -287,6 +328,29 @@ struct UiRenderer::Impl {
     void DrawSliced(Emitter& e, const ui::Image& image, const Sprite& sprite, const Matrix4& world,
                     Vector2 min, Vector2 max, Color color);
     void DrawText(Emitter& e, const ui::Text& text, const Matrix4& world, Vector2 offset, Color color);
+
+    // A text's glyph quads in its rectangle's space, with what they were laid out from.
+    struct PlacedGlyph {
+        Vector2 min, max;
+        Vector4 uv;
+    };
+    struct TextLayout {
+        std::string string;
+        int fontSize = 0;
+        bool bold = false;
+        float lineSpacing = 0.f;
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0;
+        ui::TextAnchor alignment = ui::TextAnchor::UpperLeft;
+        ui::Rect rect;
+        std::vector<PlacedGlyph> glyphs;
+        uint64_t lastBuild = 0;
+        bool Matches(const ui::Text& text, const ui::Rect& r, bool wantBold) const;
+    };
+    void LayOut(TextLayout& layout, Font& font, const ui::Text& text, const ui::Rect& r, bool wantBold);
+    // Keyed by the text element; entries of texts no longer drawn are dropped now and then.
+    std::unordered_map<const ui::Text*, TextLayout> layouts;
+    uint64_t builds = 0;
 };
 
 void UiRenderer::Impl::DrawImage(Emitter& e, const ui::Image& image, const Matrix4& world, Vector2 offset,
@@ -390,25 +454,39 @@ void UiRenderer::Impl::DrawSliced(Emitter& e, const ui::Image& image, const Spri
     }
 }
 
-void UiRenderer::Impl::DrawText(Emitter& e, const ui::Text& text, const Matrix4& world, Vector2 offset,
-                                Color color)
+bool UiRenderer::Impl::TextLayout::Matches(const ui::Text& text, const ui::Rect& r, bool wantBold) const
 {
-    if (text.text().empty()) return;
-    const bool wantBold =
-        text.fontStyle() == ui::Text::FontStyle::Bold || text.fontStyle() == ui::Text::FontStyle::BoldItalic;
-    Font* font = GetFont(wantBold);
-    if (!font) return;
-    const ui::Rect r = text.rectTransform()->rect();
+    return string == text.text() && fontSize == text.fontSize() && bold == wantBold &&
+           lineSpacing == text.lineSpacing() && bestFit == text.bestFit() &&
+           (!bestFit || (minSize == text.minSize() && maxSize == text.maxSize())) &&
+           alignment == text.alignment() && rect.x == r.x && rect.y == r.y && rect.width == r.width &&
+           rect.height == r.height;
+}
+
+void UiRenderer::Impl::LayOut(TextLayout& layout, Font& font, const ui::Text& text, const ui::Rect& r,
+                              bool wantBold)
+{
+    layout.string = text.text();
+    layout.fontSize = text.fontSize();
+    layout.bold = wantBold;
+    layout.lineSpacing = text.lineSpacing();
+    layout.bestFit = text.bestFit();
+    layout.minSize = text.minSize();
+    layout.maxSize = text.maxSize();
+    layout.alignment = text.alignment();
+    layout.rect = r;
+    layout.glyphs.clear();
+
     const std::vector<uint32_t> chars = DecodeUtf8(text.text());
-    const float lineEms = (font->ascent - font->descent + font->lineGap) * text.lineSpacing();
+    const float lineEms = (font.ascent - font.descent + font.lineGap) * text.lineSpacing();
 
     float size = static_cast<float>(text.fontSize());
-    std::vector<Line> lines = Wrap(*font, chars, r.width / size);
+    std::vector<Line> lines = Wrap(font, chars, r.width / size);
     if (text.bestFit()) {
         // The largest size whose wrapped lines fit the rectangle; the minimum when none does.
         for (int s = text.maxSize(); s >= text.minSize(); --s) {
             size = static_cast<float>(s);
-            lines = Wrap(*font, chars, r.width / size);
+            lines = Wrap(font, chars, r.width / size);
             float widest = 0.f;
             for (const Line& line : lines) widest = std::max(widest, line.width);
             if (lines.size() * lineEms * size <= r.height && widest * size <= r.width) break;
@@ -423,32 +501,52 @@ void UiRenderer::Impl::DrawText(Emitter& e, const ui::Text& text, const Matrix4&
     if (row == 2) top = r.y + blockHeight;
 
     const float scale = size / kBakePixels;
-    const float atlas = static_cast<float>(kAtlasSize);
+    const Texture& atlasTexture = font.Atlas();
+    const float atlasWidth = static_cast<float>(atlasTexture.width());
+    const float atlasHeight = static_cast<float>(atlasTexture.height());
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float x = r.x;
         if (column == 1) x = r.x + (r.width - line.width * size) * 0.5f;
         if (column == 2) x = r.x + r.width - line.width * size;
-        const float baseline = top - li * lineHeight - font->ascent * size;
+        const float baseline = top - li * lineHeight - font.ascent * size;
         uint32_t previous = 0;
         for (uint32_t cp : line.chars) {
-            auto it = font->glyphs.find(cp);
-            if (it == font->glyphs.end()) continue;
+            auto it = font.glyphs.find(cp);
+            if (it == font.glyphs.end()) continue;
             if (previous)
-                x += stbtt_GetCodepointKernAdvance(&font->info, static_cast<int>(previous),
+                x += stbtt_GetCodepointKernAdvance(&font.info, static_cast<int>(previous),
                                                    static_cast<int>(cp)) *
-                     font->emScale * scale;
+                     font.emScale * scale;
             const stbtt_packedchar& g = it->second;
             if (g.x1 > g.x0) {
-                const Vector2 min(x + g.xoff * scale + offset.x, baseline - g.yoff2 * scale + offset.y);
-                const Vector2 max(x + g.xoff2 * scale + offset.x, baseline - g.yoff * scale + offset.y);
-                const Vector4 uv(g.x0 / atlas, 1.f - g.y1 / atlas, g.x1 / atlas, 1.f - g.y0 / atlas);
-                e.Quad(font->atlas.get(), world, min, max, uv, color);
+                layout.glyphs.push_back(PlacedGlyph{Vector2(x + g.xoff * scale, baseline - g.yoff2 * scale),
+                                                    Vector2(x + g.xoff2 * scale, baseline - g.yoff * scale),
+                                                    Vector4(g.x0 / atlasWidth, 1.f - g.y1 / atlasHeight,
+                                                            g.x1 / atlasWidth, 1.f - g.y0 / atlasHeight)});
             }
             x += g.xadvance * scale;
             previous = cp;
         }
     }
+}
+
+void UiRenderer::Impl::DrawText(Emitter& e, const ui::Text& text, const Matrix4& world, Vector2 offset,
+                                Color color)
+{
+    if (text.text().empty()) return;
+    const bool wantBold =
+        text.fontStyle() == ui::Text::FontStyle::Bold || text.fontStyle() == ui::Text::FontStyle::BoldItalic;
+    Font* font = GetFont(wantBold);
+    if (!font) return;
+    const ui::Rect r = text.rectTransform()->rect();
+    // Laid out again only when what decides the layout changed (an outline's copies reuse it too).
+    TextLayout& layout = layouts[&text];
+    layout.lastBuild = builds;
+    if (!layout.Matches(text, r, wantBold)) LayOut(layout, *font, text, r, wantBold);
+    const Texture* atlas = font->atlas.get();
+    for (const PlacedGlyph& g : layout.glyphs)
+        e.Quad(atlas, world, g.min + offset, g.max + offset, g.uv, color);
 }
 
 UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -472,6 +570,13 @@ void UiRenderer::Build(World& world, std::vector<UiBatch>& out, int targetWidth,
     Emitter e(out);
     e.toTarget = glm::scale(Matrix4(1.f), Vector3(static_cast<float>(targetWidth) / Screen::width(),
                                                   static_cast<float>(targetHeight) / Screen::height(), 1.f));
+    // Layouts of texts that were not drawn for a while go.
+    constexpr uint64_t kLayoutKeptBuilds = 120;
+    if (++impl_->builds % kLayoutKeptBuilds == 0) {
+        std::erase_if(impl_->layouts, [this](const auto& entry) {
+            return impl_->builds - entry.second.lastBuild > kLayoutKeptBuilds;
+        });
+    }
     for (ui::Canvas* canvas : events->CanvasesInSortOrder()) {
         canvas->Walk([&](const ui::Canvas::Node& node) {
             e.clips.clear();

@@ -6,10 +6,15 @@
 
 namespace engine {
 
-// The headless default: keeps a target size and counts what it was asked to draw, produces no pixels.
+// The headless default: keeps a target size and produces no pixels. It is handed the frame's draw
+// lists only when it counts them (SetCounting, for tests of what would be drawn); otherwise the
+// render system skips that work and the counts stay 0.
 class NullBackend final : public RenderBackend {
 public:
     explicit NullBackend(int width = 540, int height = 960);
+
+    bool WantsFrames() const override { return counting_; }
+    void SetCounting(bool counting) { counting_ = counting; }
 
     const char* name() const override { return "null"; }
     int width() const override { return width_; }
@@ -33,6 +38,7 @@ private:
     int64_t frames_ = 0;
     int64_t items_ = 0;
     int64_t uiTriangles_ = 0;
+    bool counting_ = false;
 };
 
 }  // namespace engine

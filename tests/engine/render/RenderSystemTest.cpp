@@ -22,6 +22,9 @@ bool Has(const std::vector<int>& ids, int id)
 
 class RenderSystemTest : public ::testing::Test {
 protected:
+    // These tests read what would be drawn, so the null backend counts.
+    RenderSystemTest() { static_cast<NullBackend&>(system().backend()).SetCounting(true); }
+
     MeshRenderer& AddCube(const std::string& name, int layer, Vector3 position)
     {
         GameObject& go = headless.Create(name);
@@ -60,6 +63,33 @@ TEST_F(RenderSystemTest, NullBackendRunsFramesWithRenderersAndNoGl)
     ASSERT_EQ(system().lastFrame().cameras.size(), 1u);
     EXPECT_EQ(system().lastFrame().cameras[0].mainPass, std::vector<int>{cube.GetInstanceID()});
     EXPECT_TRUE(headless.log().errors().empty());
+}
+
+// Headless runs make no image, so by default nothing is collected, sorted or laid out for drawing;
+// the frames still begin and end.
+TEST(RenderSystemHeadlessTest, NullBackendThatDoesNotCountGetsNoDrawLists)
+{
+    tavrin::test::HeadlessWorld headless;
+    GameObject& cameraObject = headless.Create("Cam");
+    cameraObject.transform().SetPosition({0.f, 0.f, -10.f});
+    cameraObject.AddComponent<Camera>();
+    GameObject& cube = headless.Create("Cube");
+    cube.AddComponent<MeshFilter>(MeshFactory::Cube());
+    cube.AddComponent<MeshRenderer>(Material::Create());
+    headless.Step(2);
+
+    RenderSystem& system = headless.world().Subsystem<RenderSystem>();
+    auto& null = static_cast<NullBackend&>(system.backend());
+    EXPECT_FALSE(null.WantsFrames());
+    EXPECT_EQ(null.framesBegun(), 2);
+    EXPECT_EQ(null.itemsThisFrame(), 0);
+    EXPECT_EQ(system.lastFrame().frame, headless.world().time().frameCount);
+    EXPECT_TRUE(system.lastFrame().cameras.empty());
+
+    null.SetCounting(true);
+    headless.Step(1);
+    EXPECT_EQ(null.itemsThisFrame(), 1);
+    ASSERT_EQ(system.lastFrame().cameras.size(), 1u);
 }
 
 TEST_F(RenderSystemTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn)
