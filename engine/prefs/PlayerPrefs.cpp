@@ -354,6 +354,7 @@ struct State {
     // Keys whose last write did not reach the file; clearPending means a DeleteAll did not either.
     std::set<std::string, std::less<>> pending;
     bool clearPending = false;
+    int groups = 0;  // open PlayerPrefs::Group scopes: writes wait in pending for the last to end
     bool failing = false;
     bool warnedMemoryOnly = false;
 };
@@ -512,7 +513,12 @@ bool EnsureFileInPlace(State& s)
 
 void WriteThrough(State& s, std::string_view key)
 {
-    if (!HasFile(s) || !EnsureFileInPlace(s)) return;
+    if (!HasFile(s)) return;
+    if (s.groups > 0) {
+        s.pending.emplace(key);
+        return;
+    }
+    if (!EnsureFileInPlace(s)) return;
     std::string error;
     bool ok = WriteKey(s, key, error);
     if (ok) {
@@ -719,6 +725,23 @@ bool PlayerPrefs::Batch::Commit()
     const bool ok = FlushPending(s, error);
     ReportWrite(s, ok, error);
     return ok;
+}
+
+PlayerPrefs::Group::Group()
+{
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    ++s.groups;
+}
+
+PlayerPrefs::Group::~Group()
+{
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    if (--s.groups > 0 || !HasFile(s) || !EnsureFileInPlace(s)) return;
+    std::string error;
+    const bool ok = FlushPending(s, error);
+    ReportWrite(s, ok, error);
 }
 
 bool PlayerPrefs::Save()

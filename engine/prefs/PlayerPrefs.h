@@ -53,6 +53,18 @@ public:
         std::vector<std::pair<std::string, Change>> changes_;
     };
 
+    // While a group lives, writes (Set*, DeleteKey) reach memory at once, so reads see them, and reach
+    // the file together, in one SQLite transaction, when the outermost group ends; a crash before that
+    // keeps none of them. For bursts of writes that belong together (a plan of reminders at start),
+    // which would otherwise wait on the disk once each. Groups nest; main thread only.
+    class Group {
+    public:
+        Group();
+        ~Group();
+        Group(const Group&) = delete;
+        Group& operator=(const Group&) = delete;
+    };
+
     // Opens (creating it and its parent folders if needed) the preference file and loads it. Any file
     // open before is closed first, and values held in memory only are dropped. The file must be one
     // that can be written now: a read-only file, a full disk, or something other than a regular file

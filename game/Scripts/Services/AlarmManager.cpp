@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/Scripts/Services/Alarm.h"
 
 void AlarmManager::Awake()
@@ -22,8 +23,7 @@ void AlarmManager::OnEnable()
 {
     if (planned_ || instance_ != this) return;
     planned_ = true;
-    AllUnRegister();
-    RegisterDailyAlarm();
+    RegisterAlarm();
 }
 
 void AlarmManager::OnDestroy()
@@ -49,8 +49,8 @@ void AlarmManager::RegisterDailyAlarm()
     for (int d = 0; d < kDays; ++d) {
         for (size_t k = 0; k < settings.size(); ++k) {
             const std::string key = "DailyAlarm_" + std::to_string(d) + "_" + std::to_string(k);
-            Alarm::Register(key, title, messages[k], GetFireTickAfterDays(d, settings[k].Hour, settings[k].Minute),
-                            false);
+            Alarm::Register(key, title, messages[k],
+                            GetFireTickAfterDays(d, settings[k].Hour, settings[k].Minute), false);
         }
     }
 }
@@ -62,6 +62,8 @@ void AlarmManager::AllUnRegister()
 
 void AlarmManager::RegisterAlarm()
 {
+    // One commit for the whole plan (some 130 writes), not one wait on the disk each.
+    engine::PlayerPrefs::Group group;
     AllUnRegister();
     RegisterDailyAlarm();
 }

@@ -507,6 +507,31 @@ TEST_F(PlayerPrefsTest, ABatchCommitsAllItsChangesTogetherAndAnUncommittedOneNot
     EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
 }
 
+TEST_F(PlayerPrefsTest, AGroupsWritesShowAtOnceAndReachTheFileWhenTheOutermostGroupEnds)
+{
+    Reopen();
+    PlayerPrefs::SetInt("gone", 1);
+    {
+        PlayerPrefs::Group outer;
+        PlayerPrefs::SetInt("coins", 300);
+        {
+            PlayerPrefs::Group inner;
+            PlayerPrefs::SetString("hat", "Crown");
+            PlayerPrefs::DeleteKey("gone");
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 300);
+        EXPECT_EQ(PlayerPrefs::GetString("hat"), "Crown");
+        EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+        PlayerPrefs::SetInt("coins", 350);
+    }
+    PlayerPrefs::Close();
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 350);
+    EXPECT_EQ(PlayerPrefs::GetString("hat"), "Crown");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    EXPECT_TRUE(log_.errors().empty());
+}
+
 TEST_F(PlayerPrefsTest, ABatchThatCannotBeWrittenStaysInMemoryAndIsWrittenWithTheNextWrite)
 {
     const int code = RunInChild([&] {
