@@ -69,20 +69,24 @@ Color PatternAt(const SkinLook& look, float u, float v)
     return look.primary;
 }
 
+// Painted when first drawn or read: a headless run never pays for a skin it does not show.
 std::shared_ptr<engine::Texture> Paint(int size, const std::string& name,
-                                       const std::function<Color(float u, float v)>& colorAt)
+                                       std::function<Color(float u, float v)> colorAt)
 {
     auto texture = std::make_shared<engine::Texture>(size, size, name);
-    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Color c = glm::clamp(colorAt((x + 0.5f) / size, (y + 0.5f) / size), Color(0.f), Color(1.f));
-            for (int k = 0; k < 4; ++k)
-                rgba[(static_cast<size_t>(y) * size + x) * 4 + k] =
-                    static_cast<uint8_t>(std::lround(c[k] * 255.f));
+    texture->SetPixelSource([size, colorAt = std::move(colorAt)] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const Color c =
+                    glm::clamp(colorAt((x + 0.5f) / size, (y + 0.5f) / size), Color(0.f), Color(1.f));
+                for (int k = 0; k < 4; ++k)
+                    rgba[(static_cast<size_t>(y) * size + x) * 4 + k] =
+                        static_cast<uint8_t>(std::lround(c[k] * 255.f));
+            }
         }
-    }
-    texture->SetPixels32(std::move(rgba));
+        return rgba;
+    });
     return texture;
 }
 

@@ -123,7 +123,12 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(w)
     {
-        config = std::make_unique<btDefaultCollisionConfiguration>();
+        // Bullet's default pools hold 4096 manifolds and algorithms up front (3.6 MB); a level has a
+        // few hundred at most, and a full pool only falls back to the heap.
+        btDefaultCollisionConstructionInfo sizes;
+        sizes.m_defaultMaxPersistentManifoldPoolSize = 256;
+        sizes.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        config = std::make_unique<btDefaultCollisionConfiguration>(sizes);
         dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
         broadphase = std::make_unique<btDbvtBroadphase>();
         broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
