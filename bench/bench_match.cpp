@@ -1,9 +1,11 @@
 // One whole match, headless, on the level with the most bots: how many times faster than real time
-// it plays, what one frame of game logic costs, and what it allocates per frame once play runs.
+// it plays, what one frame of game logic costs (by the wall clock and by this thread's processor
+// time), and what it allocates per frame once play runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +24,15 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// This thread's processor time: on a shared machine the wall clock also counts the time other
+// processes held the core.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct Match {
     std::filesystem::path dir;
@@ -82,6 +93,7 @@ void BM_WholeMatchOfTheLargestLevel(benchmark::State& state)
 {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     double frames = 0.0;
     double allocationsPerFrame = 0.0;
     std::string level;
@@ -103,12 +115,14 @@ void BM_WholeMatchOfTheLargestLevel(benchmark::State& state)
         const double gameStart = match.world->time().time;
         const size_t allocationsBefore = bench::allocations.load();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         int played = 0;
         while (controller.IsPlaying() && played < 60 * 600) {
             match.Step();
             ++played;
         }
         const auto end = std::chrono::steady_clock::now();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
         state.PauseTiming();
         allocationsPerFrame = static_cast<double>(bench::allocations.load() - allocationsBefore) / played;
         wallSeconds += std::chrono::duration<double>(end - start).count();
@@ -119,6 +133,8 @@ void BM_WholeMatchOfTheLargestLevel(benchmark::State& state)
     state.SetLabel(level);
     state.counters["times_real_time"] = gameSeconds / wallSeconds;
     state.counters["us_per_frame"] = wallSeconds / frames * 1e6;
+    state.counters["times_real_time_cpu"] = gameSeconds / cpuSeconds;
+    state.counters["cpu_us_per_frame"] = cpuSeconds / frames * 1e6;
     state.counters["frames_per_match"] = frames / static_cast<double>(state.iterations());
     state.counters["allocations_per_frame"] = allocationsPerFrame;
 }

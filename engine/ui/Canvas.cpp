@@ -165,6 +165,23 @@ void Canvas::WalkChildren(const Node& parent, const std::function<void(const Nod
     }
 }
 
+void Canvas::SettleLayout() const
+{
+    if (!root_ || !isActiveAndEnabled()) return;
+    DriveRoot(*root_);
+    SettleChildren(*root_, root_->rect());
+}
+
+void Canvas::SettleChildren(const RectTransform& parent, const Rect& parentRect)
+{
+    for (Transform* child : parent.children()) {
+        auto* rect = dynamic_cast<RectTransform*>(child);
+        if (!rect || !rect->gameObject().activeInHierarchy()) continue;
+        rect->SyncWithParent(parentRect);
+        SettleChildren(*rect, rect->RectWithin(parentRect));
+    }
+}
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const
 {
     std::vector<Graphic*> graphics;

@@ -62,6 +62,9 @@ public:
     // Visits every active element of the tree in draw order (parents before children, siblings in
     // order), settling each element's layout on the way. Nothing is visited on a disabled canvas.
     void Walk(const std::function<void(const Node&)>& visit) const;
+    // Settles the layout of every active element as Walk does, and nothing else (no matrices, no
+    // groups or masks): the per-frame settle when nobody needs the nodes.
+    void SettleLayout() const;
     // Enabled graphics of active elements in draw order (first drawn first).
     std::vector<Graphic*> GraphicsInDrawOrder() const;
     // Order of enabling, the tie-break between canvases of one sortingOrder.
@@ -76,6 +79,7 @@ private:
     friend class RectTransform;
     void DriveRoot(RectTransform& root) const;
     void WalkChildren(const Node& node, const std::function<void(const Node&)>& visit) const;
+    static void SettleChildren(const RectTransform& parent, const Rect& parentRect);
 
     int sortingOrder_ = 0;
     ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;

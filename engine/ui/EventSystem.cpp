@@ -153,7 +153,7 @@ GameObject* EventSystem::SendPointerUp(GameObject& target, PointerEventData data
 void EventSystem::Process()
 {
     // Settles every element's layout for the frame, even with no pointer about.
-    for (Canvas* canvas : SortedTopFirst()) canvas->Walk([](const Canvas::Node&) {});
+    for (Canvas* canvas : SortedTopFirst()) canvas->SettleLayout();
 
     const std::vector<Touch>& touches = Input::touches();
     if (!touches.empty()) {
@@ -195,13 +195,17 @@ void EventSystem::Process()
 void EventSystem::ProcessPointer(PointerState& state, Vector2 position, bool pressed, bool released)
 {
     PointerEventData& data = state.data;
+    const bool firstSeen = !state.seen;
     Vector2 delta = state.seen ? position - data.position : Vector2(0.f);
     state.seen = true;
     data.position = position;
     data.delta = delta;
-    data.pointerCurrentRaycast = Raycast(position);
+    const bool moved = delta != Vector2(0.f);
+    // A pointer resting unpressed sends nothing, so its hit is looked up again only once it moves,
+    // presses or lets go (a mouse left alone costs no walk through the canvases every frame).
+    if (firstSeen || moved || pressed || released || state.pressed) data.pointerCurrentRaycast = Raycast(position);
     if (pressed) Press(state);
-    if (delta != Vector2(0.f)) {
+    if (moved) {
         Refresh(state);
         ExecuteHierarchy<IPointerMoveHandler>(data.pointerCurrentRaycast.gameObject, data,
                                               &IPointerMoveHandler::OnPointerMove);
