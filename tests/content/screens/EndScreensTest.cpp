@@ -182,6 +182,16 @@ TEST_F(EndScreensTest, WinsFillTheSkinRewardBarTowardsItsSkinAndAFullBarOffersIt
     TapOn("WinGUI/CollectButton");
     EXPECT_FALSE(IsOpen("RateGUI"));
     EXPECT_TRUE(IsOpen("HomeGUI"));
+
+    // And again on the eighth.
+    ASSERT_TRUE(headless.StepUntil([&] { return match()->CurrentMap() && IsOpen("HomeGUI"); }, 600));
+    headless.StepSeconds(0.6);
+    data().NumLevelPlay = 7;
+    WinAMatch();
+    EXPECT_EQ(data().NumLevelPlay, 8);
+    headless.StepSeconds(2.6);
+    TapOn("WinGUI/CollectButton");
+    EXPECT_TRUE(IsOpen("RateGUI"));
 }
 
 TEST_F(EndScreensTest, FromTheFifthLevelOnTheBarTakesFourWins)
