@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/DataCatalogues.h"
+#include "content/art/ArtSprites.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Texture.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 
 namespace {
@@ -66,6 +69,8 @@ private:
 
 // Registering and parsing every catalogue file, then the data store's one-asset-a-time routine (one
 // frame per asset). The time is the parse and resolve work; the frames are stepped, not waited for.
+// Icons are painted when first drawn, so none is painted here: BM_PaintEveryIcon is what a screen
+// showing them all pays once.
 void BM_FullCatalogueLoad(benchmark::State& state)
 {
     Fixture fixture;
@@ -80,6 +85,20 @@ void BM_FullCatalogueLoad(benchmark::State& state)
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_FullCatalogueLoad)->Unit(benchmark::kMillisecond);
+
+// Painting every interface icon and catalogue picture (the 128 x 128 sprites, 16 samples a pixel).
+void BM_PaintEveryIcon(benchmark::State& state)
+{
+    const std::vector<std::string>& names = content::ArtSprites::Names();
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            const auto sprite = content::ArtSprites::Draw(name);
+            benchmark::DoNotOptimize(sprite->texture()->pixels32().data());
+        }
+    }
+    state.counters["icons"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_PaintEveryIcon)->Unit(benchmark::kMillisecond);
 
 // Every property read goes to the preference store (its in-memory mirror).
 void BM_CoinRead(benchmark::State& state)

@@ -3,7 +3,10 @@
 // their separation, animation. Nothing is rendered. Also the bake of every shipped map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CountingAllocator.h"
@@ -133,16 +136,25 @@ void RunFrames(benchmark::State& state, Arena& arena, PlaceFn place)
     state.counters["rounds"] = rounds;
 }
 
-// The largest shipped level: the last of the catalogue, with its bots and one more on the player's side.
-void BM_GameLogicFrameLargestLevel(benchmark::State& state)
+// The level of the catalogue with the most characters (the last among equals).
+std::optional<LevelData> LargestLevel()
 {
     const auto levels =
         ListLevelDataTavrin::LoadFromJson(content::ContentDirectory() / "levels" / "ListLevelData.json");
-    if (!levels) return state.SkipWithError("no level catalogue");
+    if (!levels || levels->Datas.empty()) return std::nullopt;
     const LevelData* largest = &levels->Datas.front();
     for (const LevelData& level : levels->Datas)
         if (level.NumOfHider + level.NumOfSeeker >= largest->NumOfHider + largest->NumOfSeeker)
             largest = &level;
+    return *largest;
+}
+
+// The largest shipped level: the last of the catalogue, with its bots and one more on the player's side.
+void BM_GameLogicFrameLargestLevel(benchmark::State& state)
+{
+    const std::optional<LevelData> level = LargestLevel();
+    if (!level) return state.SkipWithError("no level catalogue");
+    const LevelData* largest = &*level;
     Arena arena;
     if (!arena.LoadScene(largest->SceneName)) return state.SkipWithError("the map did not load");
     const bool playerSeeks = largest->PlayerTeam == Team::Seeker;
@@ -157,11 +169,17 @@ void BM_GameLogicFrameLargestLevel(benchmark::State& state)
 }
 BENCHMARK(BM_GameLogicFrameLargestLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// 100 bots (30 seekers, 70 hiders) on a 60 x 60 map with 40 obstacles and 100 spawn points.
-content::LevelMap LargeMap()
+// A square map for `characters` bots at the same crowding whatever their number: 60 x 60 with 40
+// obstacles for 100, the area and the obstacles in proportion; spawn points for 70 % hiders and
+// 30 % seekers.
+content::LevelMap CrowdMap(int characters)
 {
+    const float side = 60.f * std::sqrt(static_cast<float>(characters) / 100.f);
+    const float half = side * 0.5f - 3.f;
+    const size_t hiders = static_cast<size_t>(characters - characters * 3 / 10);
+    const size_t seekers = static_cast<size_t>(characters * 3 / 10);
     content::LevelMap layout;
-    layout.size = {60.f, 60.f};
+    layout.size = {side, side};
     uint32_t seed = 2463534242u;
     auto next = [&seed] {
         seed ^= seed << 13;
@@ -169,34 +187,43 @@ content::LevelMap LargeMap()
         seed ^= seed << 5;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < characters * 2 / 5; ++i) {
         content::LevelMap::Box box;
-        box.position = {(next() - 0.5f) * 50.f, 1.f, (next() - 0.5f) * 50.f};
+        box.position = {(next() - 0.5f) * (side - 10.f), 1.f, (next() - 0.5f) * (side - 10.f)};
         box.size = {1.f + 3.f * next(), 2.f, 1.f + 3.f * next()};
         layout.obstacles.push_back(box);
     }
-    // Spawn points on a grid, skipping any inside an obstacle.
-    for (float x = -27.f; x <= 27.f && layout.hiderSpawns.size() < 70; x += 4.5f)
-        for (float z = -27.f; z <= 27.f && layout.hiderSpawns.size() < 70; z += 3.f) {
+    // Spawn points on a grid, skipping any inside an obstacle: seekers on one half, hiders on the other.
+    for (float x = -half; x <= half; x += 2.5f)
+        for (float z = -half; z <= half; z += 2.5f) {
             bool free = true;
             for (const auto& box : layout.obstacles) free = free && !box.Contains({x, 0.f, z});
-            if (free) (z < 0.f ? layout.seekerSpawns : layout.hiderSpawns).push_back({x, 0.f, z});
+            if (!free) continue;
+            auto& spawns = z < 0.f ? layout.seekerSpawns : layout.hiderSpawns;
+            if (spawns.size() < (z < 0.f ? seekers : hiders)) spawns.push_back({x, 0.f, z});
         }
-    layout.seekerSpawns.resize(std::min<size_t>(layout.seekerSpawns.size(), 30));
     return layout;
 }
 
-void BM_GameLogicFrameHundredBots(benchmark::State& state)
+// Arg(0) bots, seven hiders to three seekers, on a map sized for them: the cost per frame should
+// grow in proportion (seconds/character stays flat), not with the square of the count.
+void BM_GameLogicFrameBots(benchmark::State& state)
 {
+    const int characters = static_cast<int>(state.range(0));
     Arena arena;
-    arena.Build(LargeMap());
-    auto place = [&] { arena.Place(70, 30, 6.f, 7.f); };
+    arena.Build(CrowdMap(characters));
+    const int seekers = characters * 3 / 10;
+    auto place = [&] { arena.Place(characters - seekers, seekers, 6.f, 7.f); };
     place();
+    const size_t placed = arena.roster->CreatedHiderBots().size() + arena.roster->CreatedSeekerBots().size();
     state.SetLabel(std::to_string(arena.roster->CreatedHiderBots().size()) + " hiders + " +
                    std::to_string(arena.roster->CreatedSeekerBots().size()) + " seekers");
     RunFrames(state, arena, place);
+    state.counters["seconds/character"] =
+        benchmark::Counter(static_cast<double>(placed),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_GameLogicFrameHundredBots)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GameLogicFrameBots)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_BakeShippedMap(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -88,23 +89,39 @@ void BM_CalculatePathAcross(benchmark::State& state)
 }
 BENCHMARK(BM_CalculatePathAcross)->Unit(benchmark::kMicrosecond);
 
-// What one fleeing hider asks for in a frame: 9 rays fanned away from the seeker, and a path to each
-// ray's end, on the 60 x 60 level.
+// What one fleeing hider asks for in a frame, as the game's escape step does it with the shipped
+// tuning (numOfRay 4, rangeAvoid 6): the away direction and its turns by +-45, +-90, +-135 and twice
+// 180 degrees, a ray to each end point pulled back from what it hits, then the seeker's path to each
+// candidate, on the 60 x 60 level.
 void BM_HiderEscapeStep(benchmark::State& state)
 {
     Scene scene(60.f, 40);
     const Vector3 self = scene.OnMesh({0.f, 0.f, 0.f});
+    const Vector3 seeker = scene.OnMesh({-4.f, 0.f, -3.f});
+    constexpr int kNumOfRay = 4;
+    constexpr float kRangeAvoid = 6.f, kPullBack = 0.5f;
+    std::vector<float> angles{0.f};
+    for (int i = 1; i <= kNumOfRay; ++i) {
+        const float angle = 180.f / kNumOfRay * static_cast<float>(i);
+        angles.push_back(-angle);
+        angles.push_back(angle);
+    }
+    const Vector3 away = glm::normalize(self - seeker);
     NavMeshHit hit;
     NavMeshPath path;
     for (auto _ : state) {
-        for (int i = 0; i < 9; ++i) {
-            const float angle = glm::radians(-80.f + 20.f * static_cast<float>(i));
-            const Vector3 to = self + 12.f * Vector3(std::sin(angle), 0.f, std::cos(angle));
-            NavMesh::Raycast(self, to, hit, NavMesh::AllAreas);
-            NavMesh::CalculatePath(self, hit.position, NavMesh::AllAreas, path);
-            benchmark::DoNotOptimize(NavMesh::PathLength(path));
+        float longest = -1.f;
+        for (float angle : angles) {
+            const Vector3 direction = glm::angleAxis(glm::radians(angle), Vector3(0.f, 1.f, 0.f)) * away;
+            Vector3 candidate = self + direction * kRangeAvoid;
+            if (NavMesh::Raycast(self, candidate, hit, NavMesh::AllAreas))
+                candidate = hit.position + glm::normalize(self - hit.position) * kPullBack;
+            NavMesh::CalculatePath(seeker, candidate, NavMesh::AllAreas, path);
+            longest = std::max(longest, NavMesh::PathLength(path));
         }
+        benchmark::DoNotOptimize(longest);
     }
+    state.counters["candidates"] = static_cast<double>(angles.size());
 }
 BENCHMARK(BM_HiderEscapeStep)->Unit(benchmark::kMicrosecond);
 

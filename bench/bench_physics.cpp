@@ -161,6 +161,28 @@ void BM_SyncTransformsUnchanged(benchmark::State& state)
 }
 BENCHMARK(BM_SyncTransformsUnchanged)->Unit(benchmark::kMicrosecond);
 
+// The same check when characters moved: of the 205 colliders, Arg(0) walking ones moved this step,
+// so their poses go to Bullet (what a match frame pays with its characters).
+void BM_SyncTransformsAfterMoves(benchmark::State& state)
+{
+    Scene scene;
+    scene.Room(200, 20.f);
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < state.range(0); ++i)
+        walkers.push_back(&scene.Agent({-15.f + float(i), 0, float(i % 7) - 3.f}));
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.01f;
+        for (GameObject* walker : walkers) {
+            const Vector3 at = walker->transform().position();
+            walker->transform().SetPosition({at.x, 0, std::sin(t + at.x)});
+        }
+        scene.physics().SyncTransforms();
+    }
+    state.counters["moved"] = static_cast<double>(walkers.size());
+}
+BENCHMARK(BM_SyncTransformsAfterMoves)->Arg(12)->Arg(30)->Unit(benchmark::kMicrosecond);
+
 // One fixed step: 30 colliders (20 static boxes, 6 walking kinematic agents, 2 falling crates, 2 triggers).
 void BM_FixedStep30Colliders(benchmark::State& state)
 {
