@@ -155,6 +155,14 @@ void RunLevelFrames(benchmark::State& state, int width, int height)
         benchmark::DoNotOptimize(gl->ReadPixels());
         ++frames;
     }
+    // What the frame holds: every renderer's triangles before any culling, and the main pass's draws.
+    double triangles = 0.;
+    for (const Renderer* renderer : world.Subsystem<RenderSystem>().renderers())
+        if (const auto* filter = renderer->gameObject().GetComponent<MeshFilter>(); filter && filter->mesh())
+            triangles += static_cast<double>(filter->mesh()->triangleCount());
+    state.counters["triangles"] = triangles;
+    state.counters["draws"] =
+        static_cast<double>(world.Subsystem<RenderSystem>().lastFrame().cameras.at(0).mainPass.size());
     state.counters["cpu_ms_per_frame"] =
         (ProcessCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.SetLabel("including the read-back of the pixels");

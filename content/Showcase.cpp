@@ -52,7 +52,8 @@ GameObject& Character(engine::World& world, bool ghost, int index)
         if (Transform* slot = body.transform().Find("Body/HatParent")) world.Instantiate(*hat, slot);
         const auto& skins = ArtTextures::SkinNames();
         if (auto* look = body.GetComponentInChildren<ModelRendererTavrin>(); look && !skins.empty())
-            look->SetRendererMainTexture(ArtTextures::Skin(skins[static_cast<size_t>(index * 5 + 3) % skins.size()]));
+            look->SetRendererMainTexture(
+                ArtTextures::Skin(skins[static_cast<size_t>(index * 5 + 3) % skins.size()]));
     }
     return body;
 }
@@ -78,7 +79,8 @@ void AddHud(engine::World& world)
     canvasObject.AddComponent<engine::ui::Canvas>();
     ArtLibrary::RegisterUiSprites(world.Subsystem<engine::RenderSystem>().ui());
     auto add = [&](const char* sprite, engine::Vector2 position, engine::Vector2 size, const char* label) {
-        auto& element = world.CreateGameObjectWith<engine::ui::RectTransform>("element", &canvasObject.transform());
+        auto& element =
+            world.CreateGameObjectWith<engine::ui::RectTransform>("element", &canvasObject.transform());
         auto& rect = static_cast<engine::ui::RectTransform&>(element.transform());
         rect.SetSizeDelta(size);
         rect.SetAnchoredPosition(position);
@@ -86,7 +88,8 @@ void AddHud(engine::World& world)
         image.SetSprite(engine::ui::Sprite{sprite, size});
         image.SetType(engine::ui::Image::Type::Sliced);
         if (!label) return;
-        auto& textObject = world.CreateGameObjectWith<engine::ui::RectTransform>("label", &element.transform());
+        auto& textObject =
+            world.CreateGameObjectWith<engine::ui::RectTransform>("label", &element.transform());
         static_cast<engine::ui::RectTransform&>(textObject.transform()).SetSizeDelta(size);
         auto& text = textObject.AddComponent<engine::ui::Text>();
         text.SetText(label);
@@ -137,7 +140,13 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
     }
 
     // The player faces north (+Z), into the map; the others stand on open floor ahead of it.
-    const Vector3 start = map->playerSpawn;
+    // A few steps in from the spawn, which often stands against the outer wall.
+    Vector3 start = map->playerSpawn;
+    for (float ahead : {4.f, 3.f, 2.f})
+        if (IsOpen(*map, map->playerSpawn + Vector3(0.f, 0.f, ahead))) {
+            start = map->playerSpawn + Vector3(0.f, 0.f, ahead);
+            break;
+        }
     GameObject& player = Character(world, shot.seeker, 0);
     player.transform().SetPosition(start);
     std::vector<Vector3> spots;
@@ -145,7 +154,8 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
          forward += 1.7f) {
         for (float side : {0.f, -2.2f, 2.2f, -4.4f, 4.4f}) {
             const Vector3 spot = start + Vector3(side + 0.4f * forward - 1.5f, 0.f, forward);
-            if (IsOpen(*map, spot) && static_cast<int>(spots.size()) < shot.characters - 1) spots.push_back(spot);
+            if (IsOpen(*map, spot) && static_cast<int>(spots.size()) < shot.characters - 1)
+                spots.push_back(spot);
         }
     }
     world.CreateGameObject("Particles").AddComponent<engine::ParticleRenderer>();
@@ -238,10 +248,14 @@ void Showcase::Poses(engine::World& world)
         float yaw;
     };
     const Moment moments[] = {
-        {true, "Run", 0.3f, {-1.4f, 0.f, 2.4f}, 120.f},   {true, "Attack0", 0.5f, {0.f, 0.f, 2.6f}, 180.f},
-        {true, "Die", 0.55f, {1.4f, 0.f, 2.4f}, 200.f},   {false, "Run", 0.22f, {-1.5f, 0.f, 0.6f}, 110.f},
-        {false, "Attack0", 0.47f, {-0.1f, 0.f, 0.4f}, 150.f}, {false, "Found", 0.3f, {1.3f, 0.f, 0.5f}, 190.f},
-        {false, "Win", 0.25f, {-0.8f, 0.f, -1.0f}, 170.f}, {false, "Die", 0.9f, {0.9f, 0.f, -0.9f}, 100.f},
+        {true, "Run", 0.3f, {-1.4f, 0.f, 2.4f}, 120.f},
+        {true, "Attack0", 0.5f, {0.f, 0.f, 2.6f}, 180.f},
+        {true, "Die", 0.55f, {1.4f, 0.f, 2.4f}, 200.f},
+        {false, "Run", 0.22f, {-1.5f, 0.f, 0.6f}, 110.f},
+        {false, "Attack0", 0.47f, {-0.1f, 0.f, 0.4f}, 150.f},
+        {false, "Found", 0.3f, {1.3f, 0.f, 0.5f}, 190.f},
+        {false, "Win", 0.25f, {-0.8f, 0.f, -1.0f}, 170.f},
+        {false, "Die", 0.9f, {0.9f, 0.f, -0.9f}, 100.f},
     };
     int index = 0;
     for (const Moment& m : moments) {

@@ -40,11 +40,15 @@ int main(int argc, char** argv)
         };
     };
     const Shot shots[] = {
-        {"gallery-hider.png", match({})},
-        {"gallery-seeker-scan.png", match({.level = "Map_School", .seeker = true, .scan = true})},
+        {"gallery-hider.png", match({.level = "Map_Mall", .hud = false})},
+        {"gallery-seeker-scan.png",
+         match({.level = "Map_School", .seeker = true, .scan = true, .hud = false})},
         {"gallery-house.png", match({.level = "Map_House", .hud = false})},
-        {"gallery-death.png",
-         match({.level = "Map_Hospital", .seeker = true, .hud = false, .effect = "Effects/Death", .effectSeconds = 0.3f})},
+        {"gallery-death.png", match({.level = "Map_Hospital",
+                                     .seeker = true,
+                                     .hud = false,
+                                     .effect = "Effects/Death",
+                                     .effectSeconds = 0.3f})},
         {"gallery-box-break.png",
          match({.level = "Map_Yard", .hud = false, .effect = "Effects/BoxBreak", .effectSeconds = 0.15f})},
         {"gallery-characters.png",

@@ -60,6 +60,18 @@ GLuint Compile(GLenum type, const char* source, const char* label, const char* p
     return shader;
 }
 
+// The shared vertex motion, with or without the wave and the bones.
+std::string MotionPrefix(bool moving)
+{
+    return std::string("#version 330 core\n#define MOTION ") + (moving ? "1" : "0") + "\n" + gl::kMotion;
+}
+
+// Whether a draw needs the motion part of the vertex shader.
+bool Moves(const DrawItem& item)
+{
+    return (item.bones && item.boneCount > 0) || item.material->GetFloat("_Wave") > 0.f;
+}
+
 GLuint Link(const char* vertex, const char* fragment, const char* label, const char* vertexPrefix = nullptr,
             const char* fragmentPrefix = nullptr)
 {
@@ -274,7 +286,7 @@ struct GlBackend::Impl {
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int fboWidth = 0, fboHeight = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
-    GLuint shadowProgram = 0, resolveProgram = 0, uiProgram = 0;
+    GLuint shadowProgram = 0, shadowMovingProgram = 0, resolveProgram = 0, uiProgram = 0;
     GLuint uiVao = 0, uiVbo = 0, emptyVao = 0;
     GLuint white = 0;
     int64_t frame = 0;
@@ -303,7 +315,7 @@ struct GlBackend::Impl {
         bool shadows = false, fog_ = false;
     } camera;
     int64_t cameraSerial = 0;
-    LitUniforms shadow;
+    LitUniforms shadow, shadowMoving;
     GLint resolveFrame = -1, resolveTexel = -1;
     GLint uiTargetSize = -1, uiTexture = -1;
 
@@ -320,22 +332,24 @@ struct GlBackend::Impl {
     void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
     void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
     void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
-    LitProgram* UseLit(const Material& m, bool overlay = false);
+    LitProgram* UseLit(const Material& m, bool overlay = false, bool moving = false);
     void Resolve();
     void Evict();
 };
 
 bool GlBackend::Impl::Init()
 {
-    shadowProgram = Link(gl::kShadowVertex, gl::kShadowFragment, "shadow", gl::kMotion);
+    shadowProgram = Link(gl::kShadowVertex, gl::kShadowFragment, "shadow", MotionPrefix(false).c_str());
+    shadowMovingProgram = Link(gl::kShadowVertex, gl::kShadowFragment, "shadow", MotionPrefix(true).c_str());
     uiProgram = Link(gl::kUiVertex, gl::kUiFragment, "ui");
     resolveProgram = Link(gl::kResolveVertex, gl::kResolveFragment, "fxaa");
-    if (!shadowProgram || !resolveProgram || !uiProgram) return false;
+    if (!shadowProgram || !shadowMovingProgram || !resolveProgram || !uiProgram) return false;
     resolveFrame = glGetUniformLocation(resolveProgram, "uFrame");
     resolveTexel = glGetUniformLocation(resolveProgram, "uTexel");
     // The plainest lit variant up front: a broken shader shows at creation, not mid-game.
     if (!UseLit(Material())) return false;
     shadow.Find(shadowProgram);
+    shadowMoving.Find(shadowMovingProgram);
     uiTargetSize = glGetUniformLocation(uiProgram, "uTargetSize");
     uiTexture = glGetUniformLocation(uiProgram, "uTexture");
 
@@ -403,7 +417,7 @@ void GlBackend::Impl::Release()
     for (auto& [key, program] : litPrograms)
         if (program.id) glDeleteProgram(program.id);
     litPrograms.clear();
-    for (GLuint program : {shadowProgram, resolveProgram, uiProgram})
+    for (GLuint program : {shadowProgram, shadowMovingProgram, resolveProgram, uiProgram})
         if (program) glDeleteProgram(program);
     for (GLuint target : {fbo, sceneFbo, shadowFbo})
         if (target) glDeleteFramebuffers(1, &target);
@@ -550,20 +564,31 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    // Both sides go in (thin parts and open hems cast too); slope-scaled offset keeps lit faces clean.
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the light go in: closed shapes cast the same shadow from half
+    // the triangles, and their lit faces cannot shadow themselves; slope-scaled offset does the rest.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glEnable(GL_DEPTH_CLAMP);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    glUseProgram(shadowProgram);
-    glUniformMatrix4fv(shadow.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+    for (const GLuint program : {shadowMovingProgram, shadowProgram}) {
+        glUseProgram(program);
+        const LitUniforms& u = program == shadowProgram ? shadow : shadowMoving;
+        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+    }
+    GLuint current = shadowMovingProgram;
     for (const auto* items : {&view.items, &view.overlayItems}) {
         for (const DrawItem& item : *items) {
             // Depth clamp keeps casters between the light and the map: only the sides cull them.
             if (!CastsShadow(item) || !MayBeSeen(item, lightViewProjection, false)) continue;
             const GpuMesh* mesh = Upload(*item.mesh);
             if (!mesh->indexCount) continue;
-            SetMotion(shadow, item, view.time);
+            const bool moving = Moves(item);
+            if (const GLuint wanted = moving ? shadowMovingProgram : shadowProgram; wanted != current) {
+                glUseProgram(wanted);
+                current = wanted;
+            }
+            SetMotion(moving ? shadowMoving : shadow, item, view.time);
             glBindVertexArray(mesh->vao);
             glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         }
@@ -572,12 +597,13 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_CLAMP);
     glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, width, height);
     (void)light;
 }
 
-GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay)
+GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay, bool moving)
 {
     const bool lit = m.shaderName() != Material::kUnlitShader;
     const uint32_t pattern = lit ? static_cast<uint32_t>(std::clamp(m.GetInt("_Pattern"), 0, 6)) : 0u;
@@ -589,17 +615,18 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
     const bool cutaway = lit && camera.focus.w > 0.f && m.GetInt("_Cutaway") != 0;
     const uint32_t key = pattern | (rim ? 1u << 3 : 0u) | (edge ? 1u << 4 : 0u) | (shadows ? 1u << 5 : 0u) |
                          (alphaTest ? 1u << 6 : 0u) | (fog ? 1u << 7 : 0u) | (lit ? 1u << 8 : 0u) |
-                         (cutaway ? 1u << 9 : 0u) | (overlay && lit ? 1u << 10 : 0u);
+                         (cutaway ? 1u << 9 : 0u) | (overlay && lit ? 1u << 10 : 0u) |
+                         (moving ? 1u << 11 : 0u);
     LitProgram& program = litPrograms[key];
     if (!program.id) {
-        const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(pattern) +
-                                    "\n#define RIM " + std::to_string(rim) + "\n#define EDGE " +
-                                    std::to_string(edge) + "\n#define SHADOWS " + std::to_string(shadows) +
-                                    "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " +
-                                    std::to_string(fog) + "\n#define LIT " + std::to_string(lit) +
-                                    "\n#define CUTAWAY " + std::to_string(cutaway) + "\n#define OVERLAY " +
-                                    std::to_string(overlay && lit) + "\n";
-        program.id = Link(gl::kLitVertex, gl::kLitFragment, "lit", gl::kMotion, defines.c_str());
+        const std::string defines =
+            "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n#define RIM " +
+            std::to_string(rim) + "\n#define EDGE " + std::to_string(edge) + "\n#define SHADOWS " +
+            std::to_string(shadows) + "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " +
+            std::to_string(fog) + "\n#define LIT " + std::to_string(lit) + "\n#define CUTAWAY " +
+            std::to_string(cutaway) + "\n#define OVERLAY " + std::to_string(overlay && lit) + "\n";
+        program.id =
+            Link(gl::kLitVertex, gl::kLitFragment, "lit", MotionPrefix(moving).c_str(), defines.c_str());
         if (!program.id) {
             litPrograms.erase(key);
             return nullptr;
@@ -663,7 +690,7 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, 
         }
         glDepthMask(m.GetInt("_ZWrite") != 0 ? GL_TRUE : GL_FALSE);
 
-        const LitProgram* program = UseLit(m, overlay);
+        const LitProgram* program = UseLit(m, overlay, Moves(item));
         if (!program) continue;
         const LitUniforms& u = program->u;
         SetMotion(u, item, time);
@@ -871,7 +898,8 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     c.shadowNormalBias = 3.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
     c.viewProjection = view.projection * view.view;
     c.focus = Vector4(view.focus, view.hasFocus ? 1.f : 0.f);
-    c.overlayTint = Vector4(light.overlayTint.r, light.overlayTint.g, light.overlayTint.b, light.overlayTint.a);
+    c.overlayTint =
+        Vector4(light.overlayTint.r, light.overlayTint.g, light.overlayTint.b, light.overlayTint.a);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
     glActiveTexture(GL_TEXTURE0);

@@ -3,8 +3,9 @@
 namespace engine::gl {
 
 // Shared by the lit and the shadow programs, so that a posed or waving model casts the shadow of
-// the shape that is drawn.
-const char* const kMotion = R"(#version 330 core
+// the shape that is drawn. Compiled after "#define MOTION 0/1": still meshes (most of a level) skip
+// the wave and the bone look-up, which a software rasteriser would otherwise run for every vertex.
+const char* const kMotion = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,6 +19,7 @@ uniform vec4 uWave;  // amplitude, mesh height where the hem starts, hem depth, 
 // Mesh-space position and normal after the hem wave and the bone; world space through uModel.
 void Motion(out vec3 local, out vec4 world, out vec3 normal) {
     vec3 p = aPosition;
+#if MOTION
     if (uWave.x > 0.0) {
         float w = clamp((uWave.y - p.y) / uWave.z, 0.0, 1.0);
         float a = atan(p.z, p.x) * 7.0 + uWave.w * 4.5;
@@ -31,6 +33,10 @@ void Motion(out vec3 local, out vec4 world, out vec3 normal) {
         p = (bone * vec4(p, 1.0)).xyz;
         n = mat3(bone) * n;
     }
+#else
+    local = p;
+    vec3 n = aNormal;
+#endif
     world = uModel * vec4(p, 1.0);
     normal = uNormalMatrix * n;
 }
@@ -60,8 +66,8 @@ void main() {
 }
 )";
 
-// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS, ALPHA_TEST and FOG
-// (0/1) leave out what a draw does not use, since a software rasteriser runs every branch.
+// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS, ALPHA_TEST
+// and FOG (0/1) leave out what a draw does not use, since a software rasteriser runs every branch.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
