@@ -13,10 +13,10 @@ class Showcase {
 public:
     struct MatchShot {
         std::string level = "Map_Museum";
-        int characters = 12;       // the player included
-        bool seeker = false;       // the player is a ghost (a seeker) and the others are hiders
-        bool scan = false;         // the others are seen through walls
-        bool hud = true;           // a HUD like the match's
+        int characters = 12;  // the player included
+        bool seeker = false;  // the player is a ghost (a seeker) and the others are hiders
+        bool scan = false;    // the others are seen through walls
+        bool hud = true;      // a HUD like the match's
         // A burst of this match effect (MatchTemplates) a little ahead of the player, in place of one
         // of the others, caught `effectSeconds` after it started; empty for none.
         std::string effect = {};

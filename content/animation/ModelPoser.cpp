@@ -8,8 +8,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 
 namespace content {
 
@@ -143,7 +143,8 @@ void ModelPoser::Awake()
         weaponRest_ = weapon_->localPosition();
         weaponRestRotation_ = weapon_->localRotation();
     }
-    if (engine::Renderer* renderer = renderer_.Get()) renderer->bones().assign(rig == Rig::Pet ? 1 : 5, Matrix4(1.f));
+    if (engine::Renderer* renderer = renderer_.Get())
+        renderer->bones().assign(rig == Rig::Pet ? 1 : 5, Matrix4(1.f));
 }
 
 void ModelPoser::OnEnable()
@@ -162,7 +163,8 @@ void ModelPoser::OnDisable()
 void ModelPoser::PoseNow()
 {
     const engine::Animator* animator = animator_.Get();
-    const float seconds = static_cast<float>(gameObject().world().time().time) + static_cast<float>(GetInstanceID() % 97) * 0.37f;
+    const float seconds = static_cast<float>(gameObject().world().time().time) +
+                          static_cast<float>(GetInstanceID() % 97) * 0.37f;
     if (!animator) {
         Pose("Idle", 0.f, seconds);
         return;
@@ -181,9 +183,11 @@ void ModelPoser::Pose(const char* state, float normalizedTime, float seconds)
         const bool running = name == "Run";
         const float loop = normalizedTime - std::floor(normalizedTime);
         const float hop = running ? 0.12f * std::abs(std::sin(loop * 3.1416f)) : 0.f;
-        const float squash = running ? 1.f + 0.08f * std::cos(loop * kTau) : 1.f + 0.03f * std::sin(seconds * 3.f);
-        bones[0] = glm::translate(Matrix4(1.f), Vector3(0.f, hop, 0.f)) *
-                   glm::scale(Matrix4(1.f), Vector3(1.f / std::sqrt(squash), squash, 1.f / std::sqrt(squash)));
+        const float squash =
+            running ? 1.f + 0.08f * std::cos(loop * kTau) : 1.f + 0.03f * std::sin(seconds * 3.f);
+        bones[0] =
+            glm::translate(Matrix4(1.f), Vector3(0.f, hop, 0.f)) *
+            glm::scale(Matrix4(1.f), Vector3(1.f / std::sqrt(squash), squash, 1.f / std::sqrt(squash)));
         return;
     }
     if (rig == Rig::Arms) {
@@ -194,7 +198,8 @@ void ModelPoser::Pose(const char* state, float normalizedTime, float seconds)
     const bool ghost = rig == Rig::Ghost;
     const Limbs l = LimbsOf(name, normalizedTime, seconds, ghost);
     // The body turns about the feet (a fall, a lean) and carries the limbs with it.
-    Matrix4 body = glm::translate(Matrix4(1.f), Vector3(0.f, l.bodyLift, 0.f)) * Swing(Vector3(0.f), l.bodyPitch);
+    Matrix4 body =
+        glm::translate(Matrix4(1.f), Vector3(0.f, l.bodyLift, 0.f)) * Swing(Vector3(0.f), l.bodyPitch);
     if (l.bodyScale != 1.f) {
         const Vector3 centre(0.f, 0.8f, 0.f);
         body = body * glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), Vector3(l.bodyScale)) *

@@ -108,8 +108,8 @@ public:
         if (!mesh) return;
         block.GetComponent<engine::MeshFilter>()->SetMesh(std::move(mesh));
         const float edge = kind == PropKind::Crate ? 0.03f : 0.f;
-        block.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(
-            MaterialOf({engine::Color(1.f), SurfacePattern::None, 1.f, engine::Color(0.f), edge, true, true}));
+        block.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(MaterialOf(
+            {engine::Color(1.f), SurfacePattern::None, 1.f, engine::Color(0.f), edge, true, true}));
     }
 
     // One material per look, shared by the blocks of this copy of the level.

@@ -44,11 +44,13 @@ public:
 
     void Box(Vector3 centre, Vector3 extent, Color color)
     {
-        mesh_.Append(*cube_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), extent), color, 0);
+        mesh_.Append(*cube_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), extent), color,
+                     0);
     }
     void Ball(Vector3 centre, Vector3 radii, Color color)
     {
-        mesh_.Append(*ball_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), radii * 2.f), color, 0);
+        mesh_.Append(*ball_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), radii * 2.f),
+                     color, 0);
     }
     void Drum(Vector3 bottomCentre, float radius, float height, Color color)
     {
@@ -97,9 +99,18 @@ void Crate(Builder& b, Vector3 s, Color color)
         for (float u : {-1.f, 1.f}) {
             for (float v : {-1.f, 1.f}) {
                 Vector3 centre(0.f, s.y / 2.f, 0.f), extent(t);
-                if (axis == 0) { centre += Vector3(0.f, u * (s.y - t) / 2.f, v * (s.z - t) / 2.f); extent.x = s.x; }
-                if (axis == 1) { centre += Vector3(u * (s.x - t) / 2.f, 0.f, v * (s.z - t) / 2.f); extent.y = s.y; }
-                if (axis == 2) { centre += Vector3(u * (s.x - t) / 2.f, v * (s.y - t) / 2.f, 0.f); extent.z = s.z; }
+                if (axis == 0) {
+                    centre += Vector3(0.f, u * (s.y - t) / 2.f, v * (s.z - t) / 2.f);
+                    extent.x = s.x;
+                }
+                if (axis == 1) {
+                    centre += Vector3(u * (s.x - t) / 2.f, 0.f, v * (s.z - t) / 2.f);
+                    extent.y = s.y;
+                }
+                if (axis == 2) {
+                    centre += Vector3(u * (s.x - t) / 2.f, v * (s.y - t) / 2.f, 0.f);
+                    extent.z = s.z;
+                }
                 b.Box(centre, extent, frame);
             }
         }
@@ -126,7 +137,8 @@ void Shelf(Builder& b, Vector3 s, Color color)
     const Color frame = color;
     b.Box({0.f, board / 2.f, 0.f}, Along(axis, length, board, depth), frame);
     b.Box({0.f, s.y - board / 2.f, 0.f}, Along(axis, length, board, depth), frame);
-    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + board / 2.f), Along(axis, length, s.y, board), Shade(color, 0.7f));
+    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + board / 2.f), Along(axis, length, s.y, board),
+          Shade(color, 0.7f));
     for (float u : {-1.f, 1.f})
         b.Box(Along(axis, u * (length - board) / 2.f, s.y / 2.f, 0.f), Along(axis, board, s.y, depth), frame);
     const int levels = std::max(1, static_cast<int>(s.y / 0.45f));
@@ -136,14 +148,16 @@ void Shelf(Builder& b, Vector3 s, Color color)
     int n = static_cast<int>(length * 31.f + s.y * 7.f);
     for (int level = 0; level < levels; ++level) {
         const float floorY = board + gap * static_cast<float>(level);
-        if (level > 0) b.Box({0.f, floorY - board / 2.f, 0.f}, Along(axis, length - 2.f * board, board, depth), frame);
+        if (level > 0)
+            b.Box({0.f, floorY - board / 2.f, 0.f}, Along(axis, length - 2.f * board, board, depth), frame);
         // A row of books with gaps, each its own height and colour.
         for (float x = -length / 2.f + board + 0.03f; x < length / 2.f - board - 0.1f;) {
             const float width = 0.05f + 0.05f * Hash(++n);
             if (Hash(++n) > 0.12f) {
                 const float height = gap * (0.55f + 0.3f * Hash(++n));
                 b.Box(Along(axis, x + width / 2.f, floorY + height / 2.f, 0.f),
-                      Along(axis, width * 0.92f, height, depth * 0.75f), books[static_cast<int>(Hash(++n) * 5.99f)]);
+                      Along(axis, width * 0.92f, height, depth * 0.75f),
+                      books[static_cast<int>(Hash(++n) * 5.99f)]);
             }
             x += width;
         }
@@ -156,13 +170,14 @@ void Bed(Builder& b, Vector3 s, Color color)
     const float length = axis == 0 ? s.x : s.z, width = axis == 0 ? s.z : s.x;
     const float base = s.y * 0.35f, mattress = s.y * 0.3f, head = 0.1f;
     b.Box({0.f, base / 2.f, 0.f}, Along(axis, length, base, width), kWood);
-    b.Box(Along(axis, head / 2.f, base + mattress / 2.f, 0.f), Along(axis, length - head, mattress, width * 0.96f), kLinen);
+    b.Box(Along(axis, head / 2.f, base + mattress / 2.f, 0.f),
+          Along(axis, length - head, mattress, width * 0.96f), kLinen);
     // The blanket over the foot end, the pillow at the head (at +long).
     const float blanket = (length - head) * 0.68f;
     b.Box(Along(axis, -length / 2.f + blanket / 2.f, base + mattress + 0.03f, 0.f),
           Along(axis, blanket + 0.02f, 0.08f, width), color);
-    b.Box(Along(axis, length / 2.f - head - 0.3f, base + mattress + 0.06f, 0.f), Along(axis, 0.38f, 0.13f, width * 0.7f),
-          kLinen);
+    b.Box(Along(axis, length / 2.f - head - 0.3f, base + mattress + 0.06f, 0.f),
+          Along(axis, 0.38f, 0.13f, width * 0.7f), kLinen);
     b.Box(Along(axis, length / 2.f - head / 2.f, s.y / 2.f, 0.f), Along(axis, head, s.y, width), kDarkWood);
 }
 
@@ -179,7 +194,9 @@ void Lockers(Builder& b, Vector3 s, Color color)
         const float w = face * (depth / 2.f + 0.005f);
         for (int i = 0; i < doors; ++i) {
             const float centre = -length / 2.f + door * (static_cast<float>(i) + 0.5f);
-            if (i > 0) b.Box(Along(axis, centre - door / 2.f, s.y / 2.f, w), Along(axis, 0.02f, s.y * 0.96f, 0.01f), line);
+            if (i > 0)
+                b.Box(Along(axis, centre - door / 2.f, s.y / 2.f, w), Along(axis, 0.02f, s.y * 0.96f, 0.01f),
+                      line);
             for (int v = 0; v < 3; ++v)
                 b.Box(Along(axis, centre, s.y * 0.86f - 0.05f * static_cast<float>(v), w),
                       Along(axis, door * 0.5f, 0.015f, 0.01f), line);
@@ -274,10 +291,12 @@ void Sofa(Builder& b, Vector3 s, Color color)
 {
     const int axis = LongAxis(s);
     const float length = axis == 0 ? s.x : s.z, depth = axis == 0 ? s.z : s.x;
-    const float seat = s.y * 0.45f, arm = std::min(0.22f, length * 0.1f), back = std::min(0.25f, depth * 0.3f);
+    const float seat = s.y * 0.45f, arm = std::min(0.22f, length * 0.1f),
+                back = std::min(0.25f, depth * 0.3f);
     b.Box({0.f, 0.05f, 0.f}, Along(axis, length * 0.96f, 0.1f, depth * 0.9f), kDarkWood);
     b.Box({0.f, seat / 2.f + 0.05f, 0.f}, Along(axis, length, seat, depth), color);
-    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + back / 2.f), Along(axis, length, s.y, back), Shade(color, 0.9f));
+    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + back / 2.f), Along(axis, length, s.y, back),
+          Shade(color, 0.9f));
     for (float u : {-1.f, 1.f})
         b.Box(Along(axis, u * (length - arm) / 2.f, s.y * 0.36f, 0.f), Along(axis, arm, s.y * 0.72f, depth),
               Shade(color, 0.95f));
@@ -304,10 +323,11 @@ void Car(Builder& b, Vector3 s, Color color)
           Along(axis, cabin + 0.02f, (s.y - wheel * 0.6f - body) * 0.6f, width * 0.88f), glass);
     for (float u : {-1.f, 1.f}) {
         for (float v : {-1.f, 1.f}) {
-            b.Box(Along(axis, u * length * 0.32f, wheel, v * (width / 2.f - 0.12f)), Along(axis, wheel * 2.f, wheel * 2.f, 0.24f),
-                  kInk);
+            b.Box(Along(axis, u * length * 0.32f, wheel, v * (width / 2.f - 0.12f)),
+                  Along(axis, wheel * 2.f, wheel * 2.f, 0.24f), kInk);
             b.Box(Along(axis, u * (length / 2.f + 0.005f), wheel * 0.6f + body * 0.65f, v * width * 0.32f),
-                  Along(axis, 0.01f, 0.12f, 0.3f), u > 0.f ? Color(1.f, 0.95f, 0.7f, 1.f) : Color(0.85f, 0.15f, 0.12f, 1.f));
+                  Along(axis, 0.01f, 0.12f, 0.3f),
+                  u > 0.f ? Color(1.f, 0.95f, 0.7f, 1.f) : Color(0.85f, 0.15f, 0.12f, 1.f));
         }
     }
 }
@@ -359,20 +379,20 @@ std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color
 {
     Builder b(size);
     switch (kind) {
-    case PropKind::Block: return nullptr;
-    case PropKind::Crate: Crate(b, size, color); break;
-    case PropKind::Table: Table(b, size, color); break;
-    case PropKind::Shelf: Shelf(b, size, color); break;
-    case PropKind::Bed: Bed(b, size, color); break;
-    case PropKind::Sofa: Sofa(b, size, color); break;
-    case PropKind::Car: Car(b, size, color); break;
-    case PropKind::Container: Container(b, size, color); break;
-    case PropKind::Lockers: Lockers(b, size, color); break;
-    case PropKind::Cabinet: Cabinet(b, size, color); break;
-    case PropKind::Hedge: Hedge(b, size, color); break;
-    case PropKind::Plant: Plant(b, size, color); break;
-    case PropKind::Display: Display(b, size, color); break;
-    case PropKind::Pillar: Pillar(b, size, color); break;
+        case PropKind::Block: return nullptr;
+        case PropKind::Crate: Crate(b, size, color); break;
+        case PropKind::Table: Table(b, size, color); break;
+        case PropKind::Shelf: Shelf(b, size, color); break;
+        case PropKind::Bed: Bed(b, size, color); break;
+        case PropKind::Sofa: Sofa(b, size, color); break;
+        case PropKind::Car: Car(b, size, color); break;
+        case PropKind::Container: Container(b, size, color); break;
+        case PropKind::Lockers: Lockers(b, size, color); break;
+        case PropKind::Cabinet: Cabinet(b, size, color); break;
+        case PropKind::Hedge: Hedge(b, size, color); break;
+        case PropKind::Plant: Plant(b, size, color); break;
+        case PropKind::Display: Display(b, size, color); break;
+        case PropKind::Pillar: Pillar(b, size, color); break;
     }
     return b.Finish();
 }

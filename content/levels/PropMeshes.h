@@ -11,7 +11,20 @@ namespace content {
 // What an obstacle of a map is drawn as. The map gives each obstacle a box and a colour name; the
 // kind follows from the two, so every map's furniture reads as furniture without a list of props.
 enum class PropKind {
-    Block, Crate, Table, Shelf, Bed, Sofa, Lockers, Cabinet, Hedge, Plant, Display, Pillar, Car, Container
+    Block,
+    Crate,
+    Table,
+    Shelf,
+    Bed,
+    Sofa,
+    Lockers,
+    Cabinet,
+    Hedge,
+    Plant,
+    Display,
+    Pillar,
+    Car,
+    Container
 };
 
 // Prop meshes that fill a block exactly: built in metres for the block's size, then expressed in the

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "content/DataCatalogues.h"
 #include "content/animation/AnimatorControllers.h"
 #include "content/animation/ModelPoser.h"
-#include "content/DataCatalogues.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtMeshes.h"
 #include "content/templates/CharacterTemplates.h"
@@ -30,8 +30,10 @@ protected:
 
     engine::GameObject& Human()
     {
-        engine::GameObject& body = headless.world().Instantiate(*content::CharacterTemplates::HumanFullBody());
-        headless.world().Instantiate(*content::CharacterTemplates::Hat("Cap"), body.transform().Find("Body/HatParent"));
+        engine::GameObject& body =
+            headless.world().Instantiate(*content::CharacterTemplates::HumanFullBody());
+        headless.world().Instantiate(*content::CharacterTemplates::Hat("Cap"),
+                                     body.transform().Find("Body/HatParent"));
         return body;
     }
     static ModelPoser& PoserOf(engine::GameObject& model)
@@ -139,8 +141,8 @@ TEST_F(ModelPoserTest, TheWeaponAnchorFollowsTheRightHand)
 
 TEST_F(ModelPoserTest, ADyingGhostRisesAndShrinks)
 {
-    engine::GameObject& ghost =
-        headless.world().Instantiate(*content::CharacterTemplates::GhostFullBody(content::GhostStyle::Classic, "G"));
+    engine::GameObject& ghost = headless.world().Instantiate(
+        *content::CharacterTemplates::GhostFullBody(content::GhostStyle::Classic, "G"));
     PoserOf(ghost).Pose("Die", 1.f, 0.f);
     const engine::Matrix4& body = BonesOf(ghost)[ArtMeshes::kBodyBone];
     EXPECT_GT(Moved(body, {0.f, 0.8f, 0.f}).y, 1.4f);

@@ -16,18 +16,19 @@ TEST(PropMeshesTest, ColourAndSizeChooseTheProp)
         PropKind kind;
     };
     const Case cases[] = {
-        {"wood", {1.f, 1.f, 1.f}, PropKind::Crate},       {"wood", {3.f, 0.8f, 1.5f}, PropKind::Table},
-        {"wood", {1.5f, 2.2f, 3.f}, PropKind::Shelf},     {"shelf", {4.f, 2.f, 0.6f}, PropKind::Shelf},
-        {"shelf", {2.f, 0.9f, 0.6f}, PropKind::Cabinet},  {"steel", {3.f, 2.f, 0.5f}, PropKind::Lockers},
-        {"hedge", {6.f, 1.5f, 1.f}, PropKind::Hedge},     {"glass", {1.f, 1.4f, 1.f}, PropKind::Display},
-        {"white", {1.4f, 0.8f, 2.6f}, PropKind::Bed},     {"teal", {5.f, 1.f, 1.2f}, PropKind::Sofa},
-        {"red", {2.f, 1.4f, 4.2f}, PropKind::Car},        {"blue", {6.f, 2.4f, 2.5f}, PropKind::Container},
-        {"green", {1.2f, 1.f, 1.2f}, PropKind::Plant},    {"stone", {0.8f, 2.5f, 0.8f}, PropKind::Pillar},
-        {"stone", {2.5f, 0.8f, 2.5f}, PropKind::Block},   {"gold", {3.f, 1.f, 3.f}, PropKind::Block},
+        {"wood", {1.f, 1.f, 1.f}, PropKind::Crate},      {"wood", {3.f, 0.8f, 1.5f}, PropKind::Table},
+        {"wood", {1.5f, 2.2f, 3.f}, PropKind::Shelf},    {"shelf", {4.f, 2.f, 0.6f}, PropKind::Shelf},
+        {"shelf", {2.f, 0.9f, 0.6f}, PropKind::Cabinet}, {"steel", {3.f, 2.f, 0.5f}, PropKind::Lockers},
+        {"hedge", {6.f, 1.5f, 1.f}, PropKind::Hedge},    {"glass", {1.f, 1.4f, 1.f}, PropKind::Display},
+        {"white", {1.4f, 0.8f, 2.6f}, PropKind::Bed},    {"teal", {5.f, 1.f, 1.2f}, PropKind::Sofa},
+        {"red", {2.f, 1.4f, 4.2f}, PropKind::Car},       {"blue", {6.f, 2.4f, 2.5f}, PropKind::Container},
+        {"green", {1.2f, 1.f, 1.2f}, PropKind::Plant},   {"stone", {0.8f, 2.5f, 0.8f}, PropKind::Pillar},
+        {"stone", {2.5f, 0.8f, 2.5f}, PropKind::Block},  {"gold", {3.f, 1.f, 3.f}, PropKind::Block},
         {"", {1.f, 1.f, 1.f}, PropKind::Block},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PropMeshes::KindOf(c.color, c.size), c.kind) << c.color << " " << c.size.x << "x" << c.size.y;
+        EXPECT_EQ(PropMeshes::KindOf(c.color, c.size), c.kind)
+            << c.color << " " << c.size.x << "x" << c.size.y;
 }
 
 // Each prop stays inside its block's unit cube (so it never pokes through the collider it stands for),
