@@ -8,6 +8,7 @@
 #include "content/art/SoundBank.h"
 #include "content/screens/HudScreens.h"
 #include "content/screens/MatchScreens.h"
+#include "content/screens/MetaScreens.h"
 #include "content/templates/BotTemplates.h"
 #include "content/templates/PlayerTemplate.h"
 #include "engine/audio/AudioMixer.h"
@@ -76,6 +77,7 @@ void AddMatch(engine::World& world, const DataManagerTavrin& data)
     world.CreateGameObject("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
     RegisterMatchScreens();
     RegisterHudScreens();
+    RegisterMetaScreens();  // the rating after the third and eighth win, settings, quit
     engine::GameObject& roster = world.CreateGameObject("GameCharactersController");
     GameCharactersControllerTavrin& characters = BotTemplates::AddRoster(roster);
     auto& match = world.CreateGameObject("GamePlayController").AddComponent<GamePlayControllerTavrin>();

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "content/DataCatalogues.h"
+#include "content/templates/MatchTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -130,6 +131,7 @@ Bot& BuildBot(GameObject& root, const BotTuning::Bot& tuning, int layer)
     auto& bot = root.AddComponent<Bot>();
     bot.minTimeDelayChangeDestination = tuning.minTimeDelayChangeDestination;
     bot.maxTimeDelayChangeDestination = tuning.maxTimeDelayChangeDestination;
+    bot.killedEffect = MatchTemplates::Effect(MatchTemplates::kDeathEffect);
     return bot;
 }
 

@@ -236,6 +236,10 @@ TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneR
     ASSERT_TRUE(won) << "the seeker was never knocked out";
     ASSERT_TRUE(player().IsAlive());
     EXPECT_FALSE(seeker->IsAlive());
+    // The knocked-out seeker bursts where it fell.
+    const auto& made = DorskExtension::Common::PoolObjects::Ins()->CreatedCounts();
+    const auto death = made.find(content::MatchTemplates::Effect(content::MatchTemplates::kDeathEffect)->name);
+    EXPECT_TRUE(death != made.end() && death->second >= 1u);
     EXPECT_TRUE(player().IsSlowDownAttack());
     EXPECT_FLOAT_EQ(Time::timeScale(), ConstantsTavrin::TIME_SCALE_DOWN_ATTACK);
     headless.StepSeconds(0.9);
