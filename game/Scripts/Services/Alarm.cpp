@@ -122,8 +122,19 @@ int Alarm::AlarmCount()
     return static_cast<int>(entries_.size());
 }
 
+Alarm::StoreOnce::~StoreOnce()
+{
+    if (--held_ > 0 || !storeWanted_) return;
+    storeWanted_ = false;
+    Store();
+}
+
 void Alarm::Store()
 {
+    if (held_ > 0) {
+        storeWanted_ = true;
+        return;
+    }
     nlohmann::json list = nlohmann::json::array();
     for (const Entry& entry : entries_)
         list.push_back({{"index", entry.index},

@@ -28,7 +28,19 @@ public:
     static int AlarmCount();
     static const std::vector<Entry>& entrys() { return entries_; }
 
+    // While one lives, the entry list is written once, when the last ends, instead of after every
+    // registration (a plan of 62 rewrote a growing list 62 times).
+    class StoreOnce {
+    public:
+        StoreOnce() { ++held_; }
+        ~StoreOnce();
+        StoreOnce(const StoreOnce&) = delete;
+        StoreOnce& operator=(const StoreOnce&) = delete;
+    };
+
 private:
     static void Store();
     static inline std::vector<Entry> entries_;
+    static inline int held_ = 0;
+    static inline bool storeWanted_ = false;
 };

@@ -64,6 +64,7 @@ void AlarmManager::RegisterAlarm()
 {
     // One commit for the whole plan (some 130 writes), not one wait on the disk each.
     engine::PlayerPrefs::Group group;
+    Alarm::StoreOnce storeOnce;  // ends before the group, so the list goes in its transaction
     AllUnRegister();
     RegisterDailyAlarm();
 }
