@@ -149,6 +149,7 @@ void ModelPoser::Awake()
 
 void ModelPoser::OnEnable()
 {
+    tracked_ = false;
     if (hook_) return;
     hook_ = gameObject().world().Subsystem<engine::RenderSystem>().AddPreDrawHook([this] { PoseNow(); });
 }
@@ -160,8 +161,25 @@ void ModelPoser::OnDisable()
     hook_ = 0;
 }
 
+void ModelPoser::Flinch()
+{
+    flinch_ = kFlinchSeconds;
+}
+
 void ModelPoser::PoseNow()
 {
+    // Characters walk where they face; one sliding backwards fast has been struck and flinches.
+    const engine::Transform* root = transform().parent() ? transform().parent() : &transform();
+    const float dt = gameObject().world().time().deltaTime;
+    if (dt > 0.f) {
+        const Vector3 step = root->position() - lastPosition_;
+        // A jump of a metre or more in one frame is a teleport (a respawn), not a blow.
+        const bool slid = glm::length(step) < 1.f && -glm::dot(step, root->forward()) > kFlinchSpeed * dt;
+        if (tracked_ && slid && rig != Rig::Pet) Flinch();
+        flinch_ = std::max(0.f, flinch_ - dt);
+    }
+    lastPosition_ = root->position();
+    tracked_ = true;
     const engine::Animator* animator = animator_.Get();
     const float seconds = static_cast<float>(gameObject().world().time().time) +
                           static_cast<float>(GetInstanceID() % 97) * 0.37f;
@@ -196,7 +214,14 @@ void ModelPoser::Pose(const char* state, float normalizedTime, float seconds)
         return;
     }
     const bool ghost = rig == Rig::Ghost;
-    const Limbs l = LimbsOf(name, normalizedTime, seconds, ghost);
+    Limbs l = LimbsOf(name, normalizedTime, seconds, ghost);
+    if (flinch_ > 0.f && name != "Die") {
+        // Thrown back at once with the arms up before the face, then easing back.
+        const float f = Ease(flinch_ / kFlinchSeconds);
+        l.bodyPitch -= 16.f * f;
+        l.leftArm = std::min(l.leftArm, -70.f * f);
+        l.rightArm = std::min(l.rightArm, -70.f * f);
+    }
     // The body turns about the feet (a fall, a lean) and carries the limbs with it.
     Matrix4 body =
         glm::translate(Matrix4(1.f), Vector3(0.f, l.bodyLift, 0.f)) * Swing(Vector3(0.f), l.bodyPitch);

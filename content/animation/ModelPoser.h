@@ -14,7 +14,8 @@ namespace content {
 
 // Poses a generated model from its animator's state, just before each drawn frame (so headless runs
 // pay nothing): the limbs of ArtMeshes' bones swing through a walk cycle, an idle breath, a swing per
-// attack, raised arms when found or winning, hands over the eyes while blindfolded, and a fall (a
+// attack, a flinch when struck, raised arms when found or winning, hands over the eyes while
+// blindfolded, and a fall (a
 // human) or a fading rise (a ghost) when dying; first-person arms wind up and strike. A pet hops
 // while it runs. Sits on the object of the
 // model's renderer; the animator is the nearest one up the hierarchy. Writes the renderer's bone
@@ -32,6 +33,11 @@ public:
 
     // Poses the bones for a state and its normalized time; public for tests and tools.
     void Pose(const char* state, float normalizedTime, float seconds);
+    // A recoil of kFlinchSeconds over whatever is playing: a struck character leans back, arms up.
+    // Started by itself when the model slides backwards faster than kFlinchSpeed (a knock-back).
+    void Flinch();
+    static constexpr float kFlinchSeconds = 0.35f;
+    static constexpr float kFlinchSpeed = 1.5f;  // metres per second, backwards
 
 private:
     void PoseNow();
@@ -43,6 +49,9 @@ private:
     engine::Ref<engine::Transform> weapon_;
     int hook_ = 0;
     float hatY_ = 0.f;
+    float flinch_ = 0.f;  // seconds of recoil left
+    bool tracked_ = false;
+    engine::Vector3 lastPosition_{0.f};
     engine::Vector3 weaponRest_{0.f};
     engine::Quaternion weaponRestRotation_{1.f, 0.f, 0.f, 0.f};
 };

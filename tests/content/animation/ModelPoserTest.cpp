@@ -148,3 +148,17 @@ TEST_F(ModelPoserTest, ADyingGhostRisesAndShrinks)
     EXPECT_GT(Moved(body, {0.f, 0.8f, 0.f}).y, 1.4f);
     EXPECT_LT(glm::length(Vector3(body[0])), 0.3f);
 }
+
+TEST_F(ModelPoserTest, AStruckCharacterFlinchesBackWithItsArmsUp)
+{
+    engine::GameObject& human = Human();
+    ModelPoser& poser = PoserOf(human);
+    const auto& bones = BonesOf(human);
+    poser.Pose("Run", 0.f, 0.f);
+    const float upright = Moved(bones[ArtMeshes::kBodyBone], kHead).z;
+    poser.Flinch();
+    // As the blow lands the head goes back (models face +Z) and the hands come up.
+    poser.Pose("Run", 0.f, 0.f);
+    EXPECT_LT(Moved(bones[ArtMeshes::kBodyBone], kHead).z, upright - 0.2f);
+    EXPECT_GT(Moved(bones[ArtMeshes::kRightArmBone], kRightHand).y, 1.f);
+}
