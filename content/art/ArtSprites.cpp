@@ -290,10 +290,11 @@ std::map<std::string, Painter> BuildPainters()
     painters["UI/Key"] = [](ShapeCanvas& c) { KeyShape(c, Palette::Gold); };
     painters["UI/Lock"] = [](ShapeCanvas& c) { LockShape(c); };
     painters["UI/Ghost"] = [](ShapeCanvas& c) {
-        GhostShape(c, {0.5f, 0.52f}, 1.45f, Palette::GhostWhite, Palette::Ink);
+        // Sized to keep the head and the hem inside the tile.
+        GhostShape(c, {0.5f, 0.5f}, 1.15f, Palette::GhostWhite, Palette::Ink);
     };
     painters["UI/Human"] = [](ShapeCanvas& c) {
-        HumanShape(c, {0.5f, 0.5f}, 1.25f, Palette::Blue, Palette::SkinTone);
+        HumanShape(c, {0.5f, 0.5f}, 1.15f, Palette::Blue, Palette::SkinTone);
     };
     painters["UI/JoystickRing"] = [](ShapeCanvas& c) {
         c.Circle({0.5f, 0.5f}, 0.49f, Color(0.f, 0.f, 0.f, 0.25f));
