@@ -168,6 +168,8 @@ void ModelPoser::Flinch()
 
 void ModelPoser::PoseNow()
 {
+    // A frame nobody looks at (headless) needs no pose.
+    if (!gameObject().world().Subsystem<engine::RenderSystem>().backend().WantsFrames()) return;
     // Characters walk where they face; one sliding backwards fast has been struck and flinches.
     const engine::Transform* root = transform().parent() ? transform().parent() : &transform();
     const float dt = gameObject().world().time().deltaTime;
