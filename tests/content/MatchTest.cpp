@@ -198,6 +198,26 @@ TEST_F(MatchTest, AHiderCaughtBySeekerBotLosesOnceAndAfterAReviveASecondLossOffe
     EXPECT_EQ(headless.Find("GUIController/LoseGUI/ReviveParent")->transform().localScale().x, 0.f);
 }
 
+// Leaving through the pause screen's home ends a match silently: no result, no screen, no level event.
+TEST_F(MatchTest, AMatchLeftMidPlayEndsWithoutAResult)
+{
+    Boot({TestLevel{.seekers = 1, .timeHider = 8}});
+    StartAs(Team::Hider);
+    headless.StepSeconds(2.0);
+    match()->QuitMatch();
+    EXPECT_FALSE(match()->IsPlaying());
+    EXPECT_FALSE(IsOpen("GamePlayGUI"));
+    match()->QuitMatch();  // twice changes nothing
+    // Until the home action's reload the seeker bot may still catch the hider: that is no loss either.
+    headless.StepSeconds(15.0);  // past the timer and any end sequence
+    EXPECT_FALSE(IsOpen("WinGUI"));
+    EXPECT_FALSE(IsOpen("LoseGUI"));
+    EXPECT_FALSE(headless.log().Contains("_passed"));
+    EXPECT_FALSE(headless.log().Contains("_failed"));
+    EXPECT_EQ(LoseLines(), 0);
+    EXPECT_EQ(StoredLevel(), 0);
+}
+
 TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneRealSecond)
 {
     // On a tutorial level every bot counts as the last of its team.
