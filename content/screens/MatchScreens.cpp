@@ -9,7 +9,6 @@
 #include "engine/core/Resources.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "game/Scripts/GUI/HomeGUITavrin.h"
-#include "game/Scripts/GUI/PrizeGUITavrin.h"
 
 namespace content {
 
@@ -32,16 +31,6 @@ void BuildHome(GameObject& object)
     screen.playButton = &MakeButton("PlayButton", root, {0.5f, 0.f}, {0.f, 330.f}, {560.f, 180.f}, "Play");
 }
 
-void BuildPrize(GameObject& object)
-{
-    auto& screen = Root<PrizeGUITavrin>(object);
-    RectTransform& root = Rect(object);
-    Backdrop(root, 0.6f);
-    RectTransform& card = Card(root, {860.f, 700.f});
-    Label(card, "Prize board", 100, {0.5f, 1.f}, {0.f, -170.f});
-    screen.doneButton = &MakeButton("DoneButton", card, {0.5f, 0.f}, {0.f, 160.f}, {520.f, 170.f}, "Done");
-}
-
 void Register(const std::string& name, void (*build)(GameObject&))
 {
     engine::Resources::Register<engine::Prefab>(
@@ -54,7 +43,6 @@ void Register(const std::string& name, void (*build)(GameObject&))
 void RegisterMatchScreens()
 {
     Register(GUINamesTavrin::Home, &BuildHome);
-    Register(GUINamesTavrin::Prize, &BuildPrize);
 }
 
 }  // namespace content

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "content/screens/LuckySpinScreens.h"
+#include "content/screens/PrizeScreen.h"
 #include "content/screens/ScreenKit.h"
+#include "content/screens/ShopScreen.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/tween/Ease.h"
@@ -30,22 +33,6 @@ using engine::Vector2;
 using engine::ui::RectTransform;
 
 const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
-
-// The moving part of a sliding screen, over the whole canvas.
-RectTransform& SlidingContent(GameObject& root, DorskExtension::GUI::BaseGUI& screen, SlideAnimDirection from,
-                              SlideAnimDirection to)
-{
-    RectTransform& content = Area("Content", Rect(root), {0.f, 0.f}, {1.f, 1.f});
-    auto& slide = root.AddComponent<SlideAnim>();
-    slide.rootMotion = &content;
-    slide.openDirection = from;
-    slide.closeDirection = to;
-    slide.openEase = engine::Ease::OutCubic;
-    slide.closeEase = engine::Ease::InCubic;
-    slide.timeMove = 0.35f;
-    screen.anim = &slide;
-    return content;
-}
 
 void AddSwitch(RectTransform& card, const std::string& name, SettingType type, float y)
 {
@@ -117,20 +104,17 @@ void BuildQuit(GameObject& object)
     screen.yesButton = &MakeButton("YesButton", card, {0.5f, 0.f}, {210.f, 150.f}, {360.f, 160.f}, "Quit");
 }
 
-void Register(const std::string& name, void (*build)(GameObject&))
-{
-    engine::Resources::Register<engine::Prefab>(
-        "GUI/" + name,
-        std::make_shared<engine::Prefab>(engine::Prefab{name, [build](GameObject& root) { build(root); }}));
-}
-
 }  // namespace
 
 void RegisterMetaScreens()
 {
-    Register(GUINamesTavrin::Setting, &BuildSetting);
-    Register(GUINamesTavrin::Rate, &BuildRate);
-    Register(GUINamesTavrin::Quit, &BuildQuit);
+    RegisterScreen(GUINamesTavrin::Setting, &BuildSetting);
+    RegisterScreen(GUINamesTavrin::Rate, &BuildRate);
+    RegisterScreen(GUINamesTavrin::Quit, &BuildQuit);
+    RegisterScreen(GUINamesTavrin::Shop, &screens::BuildShop);
+    RegisterScreen(GUINamesTavrin::LuckySpin, &screens::BuildLuckySpin);
+    RegisterScreen(GUINamesTavrin::SpinReward, &screens::BuildSpinReward);
+    RegisterScreen(GUINamesTavrin::Prize, &screens::BuildPrize);
 }
 
 void AddLoadingView(engine::World& world)

@@ -1,9 +1,17 @@
 #include "content/screens/ScreenKit.h"
 
+#include <memory>
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/DorskExtension/GUI/Animation/SlideAnim.h"
+#include "game/DorskExtension/GUI/BaseGUI.h"
+#include "game/Scripts/GUI/CoinBarTavrin.h"
 
 namespace content::screens {
 
@@ -82,6 +90,40 @@ RectTransform& Card(RectTransform& root, Vector2 size, Vector2 position)
     RectTransform& card = Element("Card", root, {0.5f, 0.5f}, position, size);
     AddImage(card, "UI/Panel", Color(1.f));
     return card;
+}
+
+RectTransform& CoinBar(RectTransform& parent, Vector2 anchor, Vector2 position)
+{
+    RectTransform& bar = Element("CoinBar", parent, anchor, position, {330.f, 110.f});
+    AddImage(bar, "UI/RoundedRect", Color(0.1f, 0.12f, 0.25f, 0.75f), false);
+    RectTransform& icon = Element("Coin", bar, {0.f, 0.5f}, {55.f, 0.f}, {96.f, 96.f});
+    AddImage(icon, "UI/Coin", Color(1.f), false);
+    engine::ui::Text& amount = Label(bar, "0", 60, {0.f, 0.5f}, {210.f, 0.f}, {220.f, 100.f});
+    amount.SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    bar.gameObject().AddComponent<CoinBarTavrin>().coinText = &amount;
+    return bar;
+}
+
+RectTransform& SlidingContent(GameObject& root, DorskExtension::GUI::BaseGUI& screen, SlideAnimDirection from,
+                              SlideAnimDirection to)
+{
+    RectTransform& content = Area("Content", Rect(root), {0.f, 0.f}, {1.f, 1.f});
+    auto& slide = root.AddComponent<SlideAnim>();
+    slide.rootMotion = &content;
+    slide.openDirection = from;
+    slide.closeDirection = to;
+    slide.openEase = engine::Ease::OutCubic;
+    slide.closeEase = engine::Ease::InCubic;
+    slide.timeMove = 0.35f;
+    screen.anim = &slide;
+    return content;
+}
+
+void RegisterScreen(const std::string& name, void (*build)(GameObject&))
+{
+    engine::Resources::Register<engine::Prefab>(
+        "GUI/" + name,
+        std::make_shared<engine::Prefab>(engine::Prefab{name, [build](GameObject& root) { build(root); }}));
 }
 
 }  // namespace content::screens

@@ -6,6 +6,11 @@
 #include "engine/math/Math.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/DorskExtension/GUI/Animation/SlideAnimDirection.h"
+
+namespace DorskExtension::GUI {
+class BaseGUI;
+}
 
 namespace engine::ui {
 class Button;
@@ -41,6 +46,14 @@ engine::ui::RectTransform& Backdrop(engine::ui::RectTransform& root, float alpha
 // A centred panel.
 engine::ui::RectTransform& Card(engine::ui::RectTransform& root, engine::Vector2 size,
                                 engine::Vector2 position = {0.f, 0.f});
+
+// The coin counter (a CoinBarTavrin): a pill with the coin icon and the balance.
+engine::ui::RectTransform& CoinBar(engine::ui::RectTransform& parent, engine::Vector2 anchor, engine::Vector2 position);
+// The moving part of a sliding screen, over the whole canvas: the screen's open and close slide.
+engine::ui::RectTransform& SlidingContent(engine::GameObject& root, DorskExtension::GUI::BaseGUI& screen,
+                                          SlideAnimDirection from, SlideAnimDirection to);
+// Registers a screen template under "GUI/<name>".
+void RegisterScreen(const std::string& name, void (*build)(engine::GameObject&));
 
 // A screen's root: a full-screen canvas with the screen component.
 template <class Screen>

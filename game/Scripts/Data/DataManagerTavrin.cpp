@@ -204,6 +204,22 @@ bool DataManagerTavrin::SpendCoins(std::int32_t price, PlayerPrefs::Batch& batch
     return true;
 }
 
+bool DataManagerTavrin::BuyCosmetic(const std::shared_ptr<ShopDataTavrin>& data)
+{
+    if (!data) {
+        engine::Log::Error("DataManagerTavrin.BuyCosmetic: no cosmetic given");
+        return false;
+    }
+    if (IsUnLockSkin(*data)) return false;
+    PlayerPrefs::Batch batch;
+    batch.SetInt(UnlockKey(*data), 1).SetString(Join(Keys::SELECTED_SKIN, ToString(data->Type)), data->ID);
+    if (!CommitSpend(data->Price, batch, defaultCoin)) return false;
+    curSkin = data;
+    OnCoinChange.Invoke();
+    OnChangeSkin.Invoke();
+    return true;
+}
+
 bool DataManagerTavrin::BuyMoveSpeedLevel()
 {
     if (!StoreUpgradePurchase(Keys::MoveSpeedLevelKey, defaultCoin)) return false;
@@ -368,7 +384,8 @@ void DataManagerTavrin::UnLockSkin(const std::shared_ptr<ShopDataTavrin>& data)
 
 bool DataManagerTavrin::IsUnLockSkin(const ShopDataTavrin& data) const
 {
-    return isHack || IsUnLockSkinStored(data);
+    // The default skin is worn from the start, so it is the player's: never for sale, never a prize.
+    return isHack || IsUnLockSkinStored(data) || (data.Type == InventoryType::Skin && data.ID == defaultSkinID);
 }
 
 bool DataManagerTavrin::IsUnLockSkinStored(const ShopDataTavrin& data)

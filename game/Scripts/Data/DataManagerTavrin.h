@@ -143,6 +143,10 @@ public:
     // The store side of both, for callers without a data store: the balance read with defaultCoin.
     static bool CommitSpend(std::int32_t price, engine::PlayerPrefs::Batch& batch, std::int32_t defaultCoin);
     static bool StoreUpgradePurchase(std::string_view levelKey, std::int32_t defaultCoin);
+    // Buys a cosmetic for its Price: owned, equipped and paid for in one committed write. False (nothing
+    // changes) for a null record, one owned already, or a short balance. Raises OnCoinChange and
+    // OnChangeSkin; the record becomes curSkin.
+    bool BuyCosmetic(const std::shared_ptr<ShopDataTavrin>& data);
 
     // --- operations ---
     // Equips curSkin again when there is one.
@@ -156,7 +160,7 @@ public:
     void Equip(const std::shared_ptr<ShopDataTavrin>& data, bool isPermanent);
     // Stores the cosmetic as owned, then equips it (a cosmetic is worn the moment it is obtained).
     void UnLockSkin(const std::shared_ptr<ShopDataTavrin>& data);
-    // Owned: always true under isHack, otherwise the stored flag (default false).
+    // Owned: always true under isHack and for the default skin, otherwise the stored flag (default false).
     bool IsUnLockSkin(const ShopDataTavrin& data) const;
     // The stored flag alone.
     static bool IsUnLockSkinStored(const ShopDataTavrin& data);

@@ -23,6 +23,17 @@ void GameEventsTavrin::AfterInterstitial(const std::string& placement, std::func
     if (done) done();
 }
 
+void GameEventsTavrin::AfterRewarded(const std::string& placement, std::function<void()> earned)
+{
+    if (MaxMediationController* ads = MaxMediationController::Ins()) {
+        ads->ShowRewardedAd(placement, [earned = std::move(earned)](bool success) {
+            if (success && earned) earned();
+        });
+        return;
+    }
+    if (earned) earned();
+}
+
 void GameEventsTavrin::PlayButtonClick()
 {
     if (AudioManager* audio = AudioManager::Ins()) audio->PlayButtonClickSFX();

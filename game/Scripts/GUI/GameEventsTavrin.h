@@ -12,6 +12,9 @@ public:
     // With an ad controller: an interstitial at the placement, then done (also when none is shown).
     // Without one: done at once.
     static void AfterInterstitial(const std::string& placement, std::function<void()> done);
+    // With an ad controller: a rewarded advertisement at the placement, then earned on success only.
+    // Without one: earned at once.
+    static void AfterRewarded(const std::string& placement, std::function<void()> earned);
     static void PlayButtonClick();
     // "market://details?id=" + the application's identifier, through the platform.
     static void OpenStorePage();

@@ -9,6 +9,9 @@
 
 #include "content/DataCatalogues.h"
 #include "content/screens/MetaScreens.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/core/Resources.h"
+#include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/services/Analytics.h"
@@ -51,12 +54,18 @@ protected:
         engine::Screen::Reset();
         content::RegisterDataCatalogues();
         content::RegisterMetaScreens();
+        // The way back of every screen leads home.
+        if (!engine::Resources::Exists("GUI/" + GUINamesTavrin::Home)) {
+            content::screens::RegisterScreen(GUINamesTavrin::Home, [](engine::GameObject& root) {
+                content::screens::Root<DorskExtension::GUI::BaseGUI>(root);
+            });
+        }
         engine::services::Services::Of(world()).SetAnalytics(std::make_unique<EventJournal>(events));
         data = &content::AddDataManager(headless.Create("DataManager"));
         audio = &headless.Create("AudioManager").AddComponent<AudioManager>();
         screens = &headless.Create("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
         screens->gameObject().AddComponent<BackKeyTavrin>();
-        headless.Step();
+        EXPECT_TRUE(headless.StepUntil([this] { return data->IsDataLoaded(); }));
     }
     ~MetaScreenFixture() override { engine::Screen::Reset(); }
 
@@ -69,8 +78,12 @@ protected:
     {
         engine::GameObject* object = Find(path);
         ASSERT_NE(object, nullptr) << path;
-        ASSERT_TRUE(object->activeInHierarchy()) << path << " is hidden";
-        const auto rect = static_cast<engine::ui::RectTransform&>(object->transform()).screenRect();
+        Tap(*object);
+    }
+    void Tap(engine::GameObject& object)
+    {
+        ASSERT_TRUE(object.activeInHierarchy()) << object.name() << " is hidden";
+        const auto rect = static_cast<engine::ui::RectTransform&>(object.transform()).screenRect();
         const engine::Vector2 at{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
         engine::Input::TouchDown(0, at);
         headless.Step();

@@ -132,7 +132,9 @@ TEST_F(DataManagerTest, FreshInstallDefaults)
     for (const auto& list : data.shopDatas) {
         for (const auto& record : list->datas) {
             EXPECT_EQ(record->IsSelected(), record->ID == "Aang") << record->ID;
-            EXPECT_FALSE(record->IsUnlocked()) << record->ID;
+            // The default skin is the player's from the start; nothing else is owned.
+            EXPECT_EQ(record->IsUnlocked(), record->Type == InventoryType::Skin && record->ID == "Aang")
+                << record->ID;
             EXPECT_EQ(record->NumWatched(), 0) << record->ID;
         }
     }
@@ -244,8 +246,8 @@ TEST_F(DataManagerTest, WatchingTheLastRequiredAdUnlocksAndEquipsOnce)
 TEST_F(DataManagerTest, BestPrizeNeedsThreeLockedAndSkipsTheFirstTwo)
 {
     auto& data = Loaded();
-    // Three locked records in both lists, so either draw of the list gives three candidates.
-    data.UnLockSkin(skins->datas[1]);  // skins locked: Aang, Frost, Nova
+    // Three locked records in both lists, so either draw of the list gives three candidates (the
+    // default skin Aang is owned: skins locked are Ember, Frost, Nova).
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         engine::Random::InitState(seed);
         const auto prize = data.GetRandomBestPrizeLocked();
@@ -258,7 +260,7 @@ TEST_F(DataManagerTest, BestPrizeNeedsThreeLockedAndSkipsTheFirstTwo)
     EXPECT_TRUE(world.log().Contains("remainSkin: 3"));
 
     // Two locked records in both lists: no best prize, and the stored reward stays.
-    data.UnLockSkin(skins->datas[0]);
+    data.UnLockSkin(skins->datas[1]);
     data.UnLockSkin(hats->datas[0]);
     PlayerPrefs::SetString("CURRENT_REWARD_SKIN_ID", "Frost");
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
@@ -271,7 +273,7 @@ TEST_F(DataManagerTest, BestPrizeNeedsThreeLockedAndSkipsTheFirstTwo)
 TEST_F(DataManagerTest, BestPrizeListFollowsTheLoggedDrawAndReachesTheLastLockedRecord)
 {
     auto& data = Loaded();
-    // Four locked skins (prizes Frost or Nova) and three locked hats (always Crown).
+    // Three locked skins (the default Aang is owned; always Nova) and three locked hats (always Crown).
     std::set<std::string> skinPrizes;
     int hatDraws = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
@@ -285,8 +287,8 @@ TEST_F(DataManagerTest, BestPrizeListFollowsTheLoggedDrawAndReachesTheLastLocked
         ASSERT_GE(r, 0);
         ASSERT_LT(r, 100);
         if (r >= 15) {
-            EXPECT_TRUE(prize == skins->datas[2] || prize == skins->datas[3]) << r << " " << prize->ID;
-            EXPECT_TRUE(world.log().Contains("remainSkin: 4"));
+            EXPECT_EQ(prize, skins->datas[3]) << r << " " << prize->ID;
+            EXPECT_TRUE(world.log().Contains("remainSkin: 3"));
             skinPrizes.insert(prize->ID);
         } else {
             EXPECT_EQ(prize, hats->datas[2]) << r;
@@ -294,7 +296,7 @@ TEST_F(DataManagerTest, BestPrizeListFollowsTheLoggedDrawAndReachesTheLastLocked
             ++hatDraws;
         }
     }
-    EXPECT_EQ(skinPrizes, (std::set<std::string>{"Frost", "Nova"}));
+    EXPECT_EQ(skinPrizes, (std::set<std::string>{"Nova"}));
     EXPECT_GT(hatDraws, 10);
     EXPECT_LT(hatDraws, 60);
 }
