@@ -2,12 +2,10 @@
 
 #include "content/DataCatalogues.h"
 #include "content/ServiceManagers.h"
-#include "content/StartScreen.h"
 #include "content/animation/AnimatorControllers.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/SoundBank.h"
 #include "content/screens/HudScreens.h"
-#include "content/screens/MatchScreens.h"
 #include "content/screens/MetaScreens.h"
 #include "content/templates/BotTemplates.h"
 #include "content/templates/PlayerTemplate.h"
@@ -23,6 +21,8 @@
 #include "game/DorskExtension/GUI/GUIController.h"
 #include "game/Scripts/Characters/CameraControllerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
+#include "game/Scripts/GUI/AppManagerTavrin.h"
+#include "game/Scripts/GUI/BackKeyTavrin.h"
 #include "game/Scripts/Match/GameCharactersControllerTavrin.h"
 #include "game/Scripts/Match/GamePlayControllerTavrin.h"
 #include "game/Scripts/Services/AudioManager.h"
@@ -74,10 +74,11 @@ void AddCameras(engine::World& world)
 
 void AddMatch(engine::World& world, const DataManagerTavrin& data)
 {
-    world.CreateGameObject("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
-    RegisterMatchScreens();
+    engine::GameObject& screens = world.CreateGameObject("GUIController");
+    screens.AddComponent<DorskExtension::GUI::GUIController>();
+    screens.AddComponent<BackKeyTavrin>();
     RegisterHudScreens();
-    RegisterMetaScreens();  // the rating after the third and eighth win, settings, quit
+    RegisterMetaScreens();
     engine::GameObject& roster = world.CreateGameObject("GameCharactersController");
     GameCharactersControllerTavrin& characters = BotTemplates::AddRoster(roster);
     auto& match = world.CreateGameObject("GamePlayController").AddComponent<GamePlayControllerTavrin>();
@@ -86,7 +87,8 @@ void AddMatch(engine::World& world, const DataManagerTavrin& data)
     const auto& music = SoundBank::Get().music;
     // The home tune comes first; then the seeker's and the hider's.
     for (size_t i = 1; i < music.size() && match.bgAudios.size() < 2; ++i) match.bgAudios.push_back(music[i]);
-    world.CreateGameObject("StartScreen").AddComponent<StartScreen>();
+    AddLoadingView(world);
+    world.CreateGameObject("AppManager").AddComponent<AppManagerTavrin>();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/SoundBank.h"
 #include "content/screens/LuckySpinScreens.h"
 #include "content/screens/PrizeScreen.h"
 #include "content/screens/ScreenKit.h"
@@ -15,7 +16,9 @@
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/GUI/Animation/SlideAnim.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
+#include "game/Scripts/GUI/HomeGUITavrin.h"
 #include "game/Scripts/GUI/LoadingGUITavrin.h"
+#include "game/Scripts/GUI/PauseGUITavrin.h"
 #include "game/Scripts/GUI/QuitGUITavrin.h"
 #include "game/Scripts/GUI/RateGUITavrin.h"
 #include "game/Scripts/GUI/SettingButtonTavrin.h"
@@ -33,6 +36,8 @@ using engine::Vector2;
 using engine::ui::RectTransform;
 
 const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
+// Text on the dark panels.
+const Color kLight(1.f, 1.f, 1.f, 1.f);
 
 void AddSwitch(RectTransform& card, const std::string& name, SettingType type, float y)
 {
@@ -92,6 +97,68 @@ void BuildRate(GameObject& object)
                                       "Not now", "UI/ButtonBlue");
 }
 
+// One upgrade card: its caption, the level, and the coin and advertisement buttons in one place.
+void AddUpgrade(RectTransform& parent, const std::string& name, const std::string& caption, float x,
+                engine::Ref<engine::ui::Text>& level, engine::Ref<engine::ui::Text>& price,
+                engine::Ref<engine::ui::Button>& coins, engine::Ref<engine::ui::Button>& ads)
+{
+    RectTransform& card = Element(name, parent, {0.5f, 0.5f}, {x, 0.f}, {440.f, 330.f});
+    AddImage(card, "UI/Panel", Color(1.f), false);
+    Label(card, caption, 60, {0.5f, 1.f}, {0.f, -60.f}, {420.f, 90.f}).SetColor(kLight);
+    level = &Label(card, "Lv1", 72, {0.5f, 1.f}, {0.f, -140.f}, {420.f, 90.f});
+    level->SetColor(kLight);
+    engine::ui::Button& buy = MakeButton("CoinButton", card, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 130.f}, "", "UI/ButtonGreen");
+    RectTransform& buyRect = Rect(buy.gameObject());
+    AddImage(Element("Coin", buyRect, {0.f, 0.5f}, {70.f, 4.f}, {76.f, 76.f}), "UI/Coin", Color(1.f), false);
+    price = &Label(buyRect, "100", 60, {0.5f, 0.5f}, {36.f, 6.f}, {220.f, 110.f});
+    coins = &buy;
+    ads = &MakeButton("AdsButton", card, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 130.f}, "Free (ad)", "UI/ButtonBlue", 56);
+}
+
+void BuildHome(GameObject& object)
+{
+    auto& home = Root<HomeGUITavrin>(object);
+    RectTransform& root = Rect(object);
+    // No backdrop: the map's overview is the home screen's background.
+    home.settingButton = &MakeButton("SettingButton", root, {0.f, 1.f}, {110.f, -110.f}, {140.f, 140.f}, "", "UI/ButtonBlue");
+    AddImage(Element("Gear", Rect(home.settingButton->gameObject()), {0.5f, 0.5f}, {0.f, 4.f}, {96.f, 96.f}), "UI/Gear",
+             Color(1.f), false);
+    CoinBar(root, {1.f, 1.f}, {-200.f, -110.f});
+    Label(root, "Tavrin", 150, {0.5f, 1.f}, {0.f, -270.f}, {1000.f, 200.f});
+    home.levelText = &Label(root, "Level 1", 100, {0.5f, 1.f}, {0.f, -420.f}, {1000.f, 140.f});
+    RectTransform& keys = Element("Keys", root, {0.5f, 1.f}, {0.f, -540.f}, {420.f, 110.f});
+    AddImage(keys, "UI/RoundedRect", Color(0.1f, 0.12f, 0.25f, 0.6f), false);
+    home.keySprites = {engine::ui::Sprite{"UI/KeyEmpty", {90.f, 90.f}}, engine::ui::Sprite{"UI/Key", {90.f, 90.f}}};
+    for (int i = 0; i < 3; ++i) {
+        RectTransform& key = Element("Key" + std::to_string(i + 1), keys, {0.5f, 0.5f}, {(i - 1) * 120.f, 0.f}, {90.f, 90.f});
+        home.keyIcons.emplace_back(&AddImage(key, "UI/KeyEmpty", Color(1.f), false));
+    }
+    home.spinButton = &MakeButton("SpinButton", root, {0.f, 0.5f}, {140.f, 120.f}, {220.f, 220.f}, "Spin", "UI/ButtonPurple", 56);
+    home.shopButton = &MakeButton("ShopButton", root, {1.f, 0.5f}, {-140.f, 120.f}, {220.f, 220.f}, "Shop", "UI/ButtonGreen", 56);
+
+    RectTransform& upgrades = Element("Upgrades", root, {0.5f, 0.f}, {0.f, 660.f}, {1000.f, 340.f});
+    AddUpgrade(upgrades, "MoveSpeed", "Speed", -240.f, home.moveSpeedLvText, home.moveSpeedPriceText,
+               home.upgradeMoveSpeedButton, home.upgradeMoveSpeedWithAdsButton);
+    AddUpgrade(upgrades, "AttackSpeed", "Attack", 240.f, home.attackSpeedLvText, home.attackSpeedPriceText,
+               home.upgradeAttackSpeedButton, home.upgradeAttackSpeedWithAdsButton);
+
+    home.playButton = &MakeButton("PlayButton", root, {0.5f, 0.f}, {0.f, 300.f}, {600.f, 200.f}, "Play", "UI/Button", 90);
+    home.seekerButton = &MakeButton("SeekerButton", root, {0.5f, 0.f}, {-250.f, 300.f}, {440.f, 190.f}, "Seeker", "UI/ButtonBlue");
+    home.hiderButton = &MakeButton("HiderButton", root, {0.5f, 0.f}, {250.f, 300.f}, {440.f, 190.f}, "Hider");
+    home.bgAudioClip = SoundBank::Get().music.empty() ? nullptr : SoundBank::Get().music.front();
+}
+
+void BuildPause(GameObject& object)
+{
+    auto& pause = Root<PauseGUITavrin>(object);
+    Backdrop(Rect(object), 0.55f);
+    RectTransform& content = SlidingContent(object, pause, SlideAnimDirection::Up, SlideAnimDirection::Up);
+    RectTransform& card = Card(content, {860.f, 760.f});
+    Label(card, "Paused", 120, {0.5f, 1.f}, {0.f, -150.f}).SetColor(kInk);
+    pause.resumeButton = &MakeButton("ResumeButton", card, {0.5f, 0.f}, {0.f, 330.f}, {560.f, 170.f}, "Resume", "UI/ButtonGreen");
+    pause.homeButton = &MakeButton("HomeButton", card, {0.5f, 0.f}, {0.f, 130.f}, {560.f, 170.f}, "Home", "UI/ButtonBlue");
+}
+
 void BuildQuit(GameObject& object)
 {
     auto& screen = Root<QuitGUITavrin>(object);
@@ -108,6 +175,8 @@ void BuildQuit(GameObject& object)
 
 void RegisterMetaScreens()
 {
+    RegisterScreen(GUINamesTavrin::Home, &BuildHome);
+    RegisterScreen(GUINamesTavrin::Pause, &BuildPause);
     RegisterScreen(GUINamesTavrin::Setting, &BuildSetting);
     RegisterScreen(GUINamesTavrin::Rate, &BuildRate);
     RegisterScreen(GUINamesTavrin::Quit, &BuildQuit);

@@ -5,10 +5,8 @@
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "game/Scripts/GUI/LoadingGUITavrin.h"
 
-void AppManagerTavrin::OnEnable()
+void AppManagerTavrin::Start()
 {
-    if (started_) return;
-    started_ = true;
     engine::Time::SetTargetFrameRate(60);
     LoadingGUITavrin* loading = LoadingGUITavrin::Ins();
     auto openHome = [] {

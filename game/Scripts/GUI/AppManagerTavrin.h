@@ -2,12 +2,9 @@
 
 #include "game/DorskExtension/Common/Singleton.h"
 
-// Starts the application once its start-up scene is up: 60 frames per second, then the loading view,
-// then the home screen.
+// Starts the application in its first frame: 60 frames per second, then the loading view, then the
+// home screen. (Not while the scene is built, so a run that stops on a bad option starts nothing.)
 class AppManagerTavrin : public DorskExtension::Common::Singleton<AppManagerTavrin> {
 public:
-    void OnEnable() override;
-
-private:
-    bool started_ = false;
+    void Start() override;
 };

@@ -170,6 +170,14 @@ void GamePlayGUITavrin::OnClickPackRightButton()
     if (PlayerTavrin* player = Player()) player->UsePack(PackType::Right);
 }
 
+bool GamePlayGUITavrin::OnBack()
+{
+    const GamePlayControllerTavrin* match = GamePlayControllerTavrin::Ins();
+    if (!match || !match->IsPlaying()) return false;
+    OnClickPauseButton();
+    return true;
+}
+
 void GamePlayGUITavrin::OnClickPauseButton()
 {
     if (auto* screens = DorskExtension::GUI::GUIController::Ins()) screens->ShowGUI(GUINamesTavrin::Pause);

@@ -44,6 +44,8 @@ public:
     void OnClickPackLeftButton();
     void OnClickPackRightButton();
     void OnClickPauseButton();
+    // The back button during play pauses the match.
+    bool OnBack() override;
     void TurnOnScan();
     void TurnOffScan();
     void TurnOnInvisible();

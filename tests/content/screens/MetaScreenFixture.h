@@ -12,7 +12,10 @@
 #include "content/screens/ScreenKit.h"
 #include "engine/core/Resources.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "game/Scripts/Services/AudioItem.h"
 #include "engine/core/Input.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
@@ -54,15 +57,13 @@ protected:
         engine::Screen::Reset();
         content::RegisterDataCatalogues();
         content::RegisterMetaScreens();
-        // The way back of every screen leads home.
-        if (!engine::Resources::Exists("GUI/" + GUINamesTavrin::Home)) {
-            content::screens::RegisterScreen(GUINamesTavrin::Home, [](engine::GameObject& root) {
-                content::screens::Root<DorskExtension::GUI::BaseGUI>(root);
-            });
-        }
         engine::services::Services::Of(world()).SetAnalytics(std::make_unique<EventJournal>(events));
         data = &content::AddDataManager(headless.Create("DataManager"));
         audio = &headless.Create("AudioManager").AddComponent<AudioManager>();
+        audio->audioItemPrefab = engine::MakePrefab("AudioItem", [](engine::GameObject& item) {
+            item.AddComponent<engine::AudioSource>();
+            item.AddComponent<AudioItem>();
+        });
         screens = &headless.Create("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
         screens->gameObject().AddComponent<BackKeyTavrin>();
         EXPECT_TRUE(headless.StepUntil([this] { return data->IsDataLoaded(); }));
