@@ -143,8 +143,6 @@ void BuildHome(GameObject& object)
                home.upgradeAttackSpeedButton, home.upgradeAttackSpeedWithAdsButton);
 
     home.playButton = &MakeButton("PlayButton", root, {0.5f, 0.f}, {0.f, 300.f}, {600.f, 200.f}, "Play", "UI/Button", 90);
-    home.seekerButton = &MakeButton("SeekerButton", root, {0.5f, 0.f}, {-250.f, 300.f}, {440.f, 190.f}, "Seeker", "UI/ButtonBlue");
-    home.hiderButton = &MakeButton("HiderButton", root, {0.5f, 0.f}, {250.f, 300.f}, {440.f, 190.f}, "Hider");
     home.bgAudioClip = SoundBank::Get().music.empty() ? nullptr : SoundBank::Get().music.front();
 }
 

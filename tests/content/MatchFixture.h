@@ -119,7 +119,10 @@ protected:
     // From the home screen into play as a role (the seeker or a hider with packs), through its button.
     void StartAs(Team team)
     {
-        TapOn(team == Team::Seeker ? "HomeGUI/SeekerButton" : "HomeGUI/HiderButton");
+        TapOn("HomeGUI/PlayButton");
+        ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("SelectTeamGUI"); }, 120)) << "no role choice";
+        headless.StepSeconds(0.5);
+        TapOn(team == Team::Seeker ? "SelectTeamGUI/Roles/GhostButton" : "SelectTeamGUI/Roles/HumanButton");
         WaitForPlay();
     }
     // The role reveal closes by itself; play begins with it.

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -44,8 +43,6 @@ void HomeGUITavrin::SetUp()
     if (shopButton)
         shopButton->onClick.Add(this, [this] { GoTo("kelvornbtn_shop", "open_shop", GUINamesTavrin::Shop, {}); });
     if (playButton) playButton->onClick.Add(this, [this] { OnClickPlay(); });
-    if (seekerButton) seekerButton->onClick.Add(this, [this] { Play(Team::Seeker); });
-    if (hiderButton) hiderButton->onClick.Add(this, [this] { Play(Team::Hider); });
     if (testAds)
         testAds->onClick.Add(this, [] {
             if (MaxMediationController* ads = MaxMediationController::Ins()) ads->ShowMediationDebugger();
@@ -122,14 +119,6 @@ void HomeGUITavrin::ShowLevel()
     if (index == shownLevel_) return;
     shownLevel_ = index;
     if (levelText) levelText->SetText("Level " + std::to_string(index + 1));
-    const LevelData* level = match ? match->CurrentLevelData() : nullptr;
-    const bool tutorial = level && level->IsTutorial;
-    const bool roleChoice =
-        engine::Resources::Exists(GUIController::Ins() ? GUIController::Ins()->UIPath + GUINamesTavrin::SelectTeam : "");
-    const bool standIn = !tutorial && !roleChoice && seekerButton && hiderButton;
-    Show(playButton.Get(), !standIn);
-    Show(seekerButton.Get(), standIn);
-    Show(hiderButton.Get(), standIn);
 }
 
 void HomeGUITavrin::ShowKeys()
@@ -202,14 +191,15 @@ void HomeGUITavrin::OnClickPlay()
     GamePlayControllerTavrin* match = GamePlayControllerTavrin::Ins();
     const LevelData* level = match ? match->CurrentLevelData() : nullptr;
     if (level && !level->IsTutorial) {
+        // The match must be built on the loaded map before a role can be chosen.
         GUIController* screens = GUIController::Ins();
-        if (screens && engine::Resources::Exists(screens->UIPath + GUINamesTavrin::SelectTeam)) {
-            GameEventsTavrin::PlayButtonClick();
-            Close(nullptr);
-            screens->ShowGUI(GUINamesTavrin::SelectTeam);
-            return;
-        }
+        if (!screens || !match->CurrentMap()) return;
+        GameEventsTavrin::PlayButtonClick();
+        Close(nullptr);
+        screens->ShowGUI(GUINamesTavrin::SelectTeam);
+        return;
     }
+    // A tutorial level plays its own role.
     Play(level ? level->PlayerTeam : Team::Hider);
 }
 

@@ -35,16 +35,13 @@ public:
     void Set40Fps();
     void Set50Fps();
     void Set60Fps();
-    // Into a match in that role (the role choice's stand-in below).
+    // Into a match in that role, once the level's match is built.
     void Play(Team team);
 
     engine::Ref<engine::ui::Button> spinButton;
     engine::Ref<engine::ui::Button> settingButton;
     engine::Ref<engine::ui::Button> shopButton;
     engine::Ref<engine::ui::Button> playButton;
-    // Until the role choice screen exists: the two roles straight from home on other levels.
-    engine::Ref<engine::ui::Button> seekerButton;
-    engine::Ref<engine::ui::Button> hiderButton;
     engine::Ref<engine::ui::Button> upgradeMoveSpeedButton;
     engine::Ref<engine::ui::Button> upgradeAttackSpeedButton;
     engine::Ref<engine::ui::Button> upgradeMoveSpeedWithAdsButton;
