@@ -116,13 +116,25 @@ protected:
         Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, kAimFinger);
     }
 
-    // From the home screen into play as a role (the seeker or a hider with packs), through its button.
-    void StartAs(Team team)
+    // From the home screen into play as a role: the seeker as chosen on the role choice, a hider with
+    // packs as the free random role gives one (a hider chosen there starts with a weapon).
+    void ChooseRole(Team team)
     {
+        // Home takes no tap in its first moments (the twin of the tap that closed the screen before).
+        headless.StepSeconds(0.4);
         TapOn("HomeGUI/PlayButton");
         ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("SelectTeamGUI"); }, 120)) << "no role choice";
         headless.StepSeconds(0.5);
-        TapOn(team == Team::Seeker ? "SelectTeamGUI/Roles/GhostButton" : "SelectTeamGUI/Roles/HumanButton");
+        if (team == Team::Seeker) {
+            TapOn("SelectTeamGUI/Roles/GhostButton");
+            return;
+        }
+        DorskExtension::GUI::GUIController::Ins()->HideGUI("SelectTeamGUI");
+        match()->StartPlayWithHiderRole(false);
+    }
+    void StartAs(Team team)
+    {
+        ChooseRole(team);
         WaitForPlay();
     }
     // The role reveal closes by itself; play begins with it.

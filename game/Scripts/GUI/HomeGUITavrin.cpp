@@ -77,9 +77,15 @@ void HomeGUITavrin::OnDestroy()
     }
 }
 
+bool HomeGUITavrin::Ready() const
+{
+    return isOpenning && engine::Time::unscaledTime() - openedAt_ >= kSettleSeconds;
+}
+
 void HomeGUITavrin::OnOpen(const DorskExtension::GUI::GUIParams*)
 {
     leaving_ = false;
+    openedAt_ = engine::Time::unscaledTime();
     if (AudioManager* audio = AudioManager::Ins(); audio && bgAudioClip) audio->ChangeBGMusic(bgAudioClip);
     const DataManagerTavrin* data = DataManagerTavrin::Ins();
     if (data && data->Key() >= kKeysToOpenBoard) {
@@ -162,7 +168,7 @@ void HomeGUITavrin::ShowUpgrade(std::int32_t level, const Upgrade& upgrade)
 void HomeGUITavrin::BuyWithCoins(bool moveSpeed)
 {
     DataManagerTavrin* data = DataManagerTavrin::Ins();
-    if (!isOpenning || !data) return;
+    if (!Ready() || !data) return;
     // One write takes the coins and raises the level; a short balance buys nothing.
     const bool bought = moveSpeed ? data->BuyMoveSpeedLevel() : data->BuyAttackSpeedLevel();
     if (bought) GameEventsTavrin::Send(moveSpeed ? "kelvornbtn_upgrade_coin_moveSpeed" : "kelvornbtn_upgrade_coin_atkSpeed");
@@ -170,7 +176,7 @@ void HomeGUITavrin::BuyWithCoins(bool moveSpeed)
 
 void HomeGUITavrin::BuyWithAds(bool moveSpeed)
 {
-    if (!isOpenning) return;
+    if (!Ready()) return;
     GameEventsTavrin::Send(moveSpeed ? "kelvornbtn_upgrade_ads_moveSpeed" : "kelvornbtn_upgrade_ads_atkSpeed");
     GameEventsTavrin::AfterRewarded(moveSpeed ? "UpgradeMoveSpeed" : "UpgradeAtkSpeed", [moveSpeed] {
         DataManagerTavrin* data = DataManagerTavrin::Ins();
@@ -187,7 +193,7 @@ void HomeGUITavrin::BuyWithAds(bool moveSpeed)
 
 void HomeGUITavrin::OnClickPlay()
 {
-    if (!isOpenning) return;
+    if (!Ready()) return;
     GamePlayControllerTavrin* match = GamePlayControllerTavrin::Ins();
     const LevelData* level = match ? match->CurrentLevelData() : nullptr;
     if (level && !level->IsTutorial) {
@@ -205,7 +211,7 @@ void HomeGUITavrin::OnClickPlay()
 
 void HomeGUITavrin::Play(Team team)
 {
-    if (!isOpenning) return;
+    if (!Ready()) return;
     GamePlayControllerTavrin* match = GamePlayControllerTavrin::Ins();
     // The match must be built on the loaded map before a role can be given.
     if (!match || !match->CurrentMap()) return;
@@ -221,7 +227,7 @@ void HomeGUITavrin::Play(Team team)
 void HomeGUITavrin::GoTo(const char* event, const char* placement, const std::string& screen,
                          const DorskExtension::GUI::GUIParams& params)
 {
-    if (!isOpenning || leaving_) return;
+    if (!Ready() || leaving_) return;
     leaving_ = true;
     GameEventsTavrin::Send(event);
     engine::Ref<HomeGUITavrin> self(this);

@@ -79,6 +79,12 @@ private:
     void GoTo(const char* event, const char* placement, const std::string& screen,
               const DorskExtension::GUI::GUIParams& params);
 
+    // Home opens at once under the finger that closed the screen before; that tap's twin must not
+    // start anything.
+    static constexpr double kSettleSeconds = 0.3;
+    bool Ready() const;
+
+    double openedAt_ = 0.0;
     std::int32_t shownLevel_ = -1;
     bool leaving_ = false;
 };

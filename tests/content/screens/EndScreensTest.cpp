@@ -115,7 +115,7 @@ TEST_F(EndScreensTest, TheFreeRandomRoleNeedsNoAdvertisementAndAHiderWithPacksRe
     ASSERT_TRUE(headless.StepUntil([&] { return match()->CurrentMap() && !match()->IsPlaying(); }, 600));
     screens().ShowGUI("HomeGUI");
     headless.StepSeconds(0.6);
-    TapOn("HomeGUI/HiderButton");
+    ChooseRole(Team::Hider);
     ASSERT_TRUE(IsOpen("ShowRoleGUI"));
     EXPECT_EQ(RoleName(), "Grab Packs");
 }

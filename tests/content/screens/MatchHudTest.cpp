@@ -141,7 +141,7 @@ TEST_F(MatchHudTest, APickedUpWeaponHidesThePacksForItsTimeUse)
 TEST_F(MatchHudTest, AHiderChosenWithAWeaponSeesItsFifteenSecondsOnTheWeaponButton)
 {
     Boot({TestLevel{.timeHider = 120}});
-    TapOn("HomeGUI/HiderButton");
+    ChooseRole(Team::Hider);
     // The home's hider plays with packs; a hider chosen on the role choice with a weapon:
     ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("GamePlayGUI"); }, 600));
     match()->QuitMatch();
