@@ -37,9 +37,10 @@ constexpr float kProbePixels = 120.f;  // the first drag, to learn how far a pix
 
 // Buttons by the last part of their path, lower case. Taken in this order; the role buttons come first
 // and are handled apart. Never a revive, an advertisement or a shop.
+// "box": the prize board's boxes, opened until its done button shows.
 const std::vector<std::string> kProgressButtons = {
     "play", "next", "continue", "collect", "claim", "nothanks", "loseit", "refuse", "no",
-    "skip", "home", "close",    "later",   "done",  "ok",       "back",   "getit"};
+    "skip", "home", "close",    "later",   "done",  "ok",       "back",   "getit", "box"};
 // The role buttons: on the home screen, then the role choice's paid ones, then its free random one.
 const std::vector<std::string> kSeekerButtons = {"seeker", "ghost", "random"};
 const std::vector<std::string> kHiderButtons = {"hider", "human", "random"};
@@ -160,6 +161,8 @@ bool AutoplayPlayer::TapFirst(const json& elements, const std::vector<std::strin
             if (element.value("kind", "") != "button" || !element.value("interactable", true)) continue;
             const std::string path = element.value("path", "");
             const std::string name = LastPart(path);
+            // An advertisement is watched to its end: closing a rewarded one early forfeits its reward.
+            if (path.rfind("AdOverlay/", 0) == 0) continue;
             if (Avoided(name) || name.rfind(wanted, 0) != 0) continue;
             json answer = driver_.Execute({"tap", {{"cmd", "tap"}, {"path", path}}});
             if (answer.value("ok", false)) {
