@@ -8,6 +8,7 @@
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RewardTypeTavrin.h"
 #include "game/Scripts/GUI/LuckySpinGUITavrin.h"
+#include "game/Scripts/GUI/RewardGUITavrin.h"
 
 using DorskExtension::GUI::GUIController;
 
@@ -53,7 +54,8 @@ void SpinRewardItemTavrin::OnClick()
     if (GUIController* screens = GUIController::Ins()) {
         // The reward screen comes with the match screens; the spin's own result shows it otherwise.
         const bool rewardScreen = engine::Resources::Exists(screens->UIPath + GUINamesTavrin::Reward);
-        IsSpinReward = rewardScreen;
+        // The reward screen's own flag: it offers only the claim while it is set.
+        RewardGUITavrin::IsSpinReward = rewardScreen;
         screens->ShowGUI(rewardScreen ? GUINamesTavrin::Reward : GUINamesTavrin::SpinReward, params);
     }
     data->UnLockSkin(dataReward);

@@ -19,9 +19,6 @@ class ShopDataTavrin;
 // count reaches value, while it is not owned.
 class SpinRewardItemTavrin : public engine::Behaviour {
 public:
-    // True while a milestone cosmetic is shown on the reward screen (which then offers only a claim).
-    static inline bool IsSpinReward = false;
-
     void Start() override;
     void OnDestroy() override;
 

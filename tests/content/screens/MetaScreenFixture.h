@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "content/DataCatalogues.h"
+#include "content/art/SoundBank.h"
+#include "content/screens/HudScreens.h"
 #include "content/screens/MetaScreens.h"
 #include "content/screens/ScreenKit.h"
-#include "engine/core/Resources.h"
-#include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefab.h"
-#include "game/Scripts/Services/AudioItem.h"
 #include "engine/core/Input.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
@@ -25,8 +25,10 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/GUI/GUIController.h"
+#include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/GUI/BackKeyTavrin.h"
+#include "game/Scripts/Services/AudioItem.h"
 #include "game/Scripts/Services/AudioManager.h"
 #include "support/HeadlessWorld.h"
 
@@ -48,8 +50,9 @@ private:
 };
 
 // A headless world with the screen manager, the data store on the shipped catalogues, the audio
-// manager and the meta screens' templates, on a 1080 x 1920 screen. Taps go through the event system
-// at the centre of an element found by its path under the manager ("SettingGUI/Content/Card/...").
+// manager with the game's effects and the meta screens' templates, on a 1080 x 1920 screen. Taps go through
+// the event system at the centre of an element found by its path under the manager
+// ("SettingGUI/Content/Card/...").
 class MetaScreenFixture : public ::testing::Test {
 protected:
     MetaScreenFixture()
@@ -57,6 +60,8 @@ protected:
         engine::Screen::Reset();
         content::RegisterDataCatalogues();
         content::RegisterMetaScreens();
+        // The reward screen comes with the match's screens, as in the game.
+        content::RegisterHudScreens();
         engine::services::Services::Of(world()).SetAnalytics(std::make_unique<EventJournal>(events));
         data = &content::AddDataManager(headless.Create("DataManager"));
         audio = &headless.Create("AudioManager").AddComponent<AudioManager>();
@@ -64,6 +69,8 @@ protected:
             item.AddComponent<engine::AudioSource>();
             item.AddComponent<AudioItem>();
         });
+        // The game's own effects, so a screen that plays one by its number finds it.
+        audio->SFXClips = content::SoundBank::Get().effects;
         screens = &headless.Create("GUIController").AddComponent<DorskExtension::GUI::GUIController>();
         screens->gameObject().AddComponent<BackKeyTavrin>();
         EXPECT_TRUE(headless.StepUntil([this] { return data->IsDataLoaded(); }));

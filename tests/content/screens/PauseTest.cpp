@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/Scripts/Match/GamePlayControllerTavrin.h"
+#include "tests/content/screens/HudFixture.h"
+
+using tavrin::test::TestLevel;
+
+namespace {
+
+class PauseTest : public tavrin::test::HudFixture {
+protected:
+    void Back()
+    {
+        engine::Input::PressKey(engine::KeyCode::Escape);
+        headless.Step();
+        engine::Input::ReleaseKey(engine::KeyCode::Escape);
+        headless.StepSeconds(0.6);
+    }
+    engine::Vector3 BotAt() const
+    {
+        for (CharacterTavrin* hider : roster().ActivingHiders())
+            if (hider != &player()) return hider->transform().position();
+        return {};
+    }
+};
+
+TEST_F(PauseTest, PauseFreezesTheMatchAndHomeLeavesItSilentlyForTheNextMatch)
+{
+    Boot({TestLevel{.hiders = 2, .timeSeeker = 60}});
+    StartAs(Team::Seeker);
+    headless.StepSeconds(5.5);
+    ASSERT_TRUE(Shown("GamePlayGUI/PauseButton"));
+    TapOn("GamePlayGUI/PauseButton");
+    headless.StepSeconds(0.6);
+    ASSERT_TRUE(IsOpen("PauseGUI"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    const std::string held = TextOf("GamePlayGUI/Timer");
+    const engine::Vector3 bot = BotAt();
+    headless.StepSeconds(5.0);
+    EXPECT_EQ(TextOf("GamePlayGUI/Timer"), held);
+    EXPECT_EQ(BotAt(), bot) << "the hiders stand still";
+
+    // Back resumes, and pauses again.
+    Back();
+    EXPECT_FALSE(IsOpen("PauseGUI"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    headless.StepSeconds(2.0);
+    EXPECT_NE(TextOf("GamePlayGUI/Timer"), held);
+    EXPECT_NE(BotAt(), bot);
+    Back();
+    ASSERT_TRUE(IsOpen("PauseGUI"));
+
+    std::vector<bool> scans;
+    GamePlayControllerTavrin::TurnOnOffScan.Add(this, [&](bool on) { scans.push_back(on); });
+    TapOn("PauseGUI/Content/Card/HomeButton");
+    // An interstitial may come first; it is watched to its end.
+    ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("HomeGUI"); }, 60 * 8));
+    GamePlayControllerTavrin::TurnOnOffScan.RemoveAll(this);
+    EXPECT_FALSE(match()->IsPlaying());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(IsOpen("PauseGUI"));
+    EXPECT_FALSE(IsOpen("GamePlayGUI"));
+    EXPECT_EQ(scans, std::vector<bool>{false});
+    headless.StepSeconds(60.0);  // past the left match's timer
+    EXPECT_FALSE(IsOpen("WinGUI"));
+    EXPECT_FALSE(IsOpen("LoseGUI"));
+    EXPECT_FALSE(headless.log().Contains("_passed"));
+    EXPECT_FALSE(headless.log().Contains("_failed"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CURRENT_LEVEL", -1), 0);
+
+    // The reloaded level plays a whole new match.
+    StartAs(Team::Seeker);
+    EXPECT_EQ(TextOf("GamePlayGUI/Timer"), "01:00");
+    headless.StepSeconds(6.0);
+    EXPECT_EQ(TextOf("GamePlayGUI/Timer"), "00:54");
+    EXPECT_TRUE(match()->IsPlaying());
+}
+
+}  // namespace
