@@ -386,7 +386,8 @@ void BuildLose(GameObject& object)
     auto& screen = Root<LoseGUITavrin>(object);
     RectTransform& root = Rect(object);
     Backdrop(root, 0.72f);
-    Caption(root, "Caught!", 140, {0.5f, 0.5f}, {0.f, 560.f}, {1000.f, 180.f}, Palette::Red);
+    screen.titleText =
+        &Caption(root, "Caught!", 140, {0.5f, 0.5f}, {0.f, 560.f}, {1000.f, 180.f}, Palette::Red);
 
     RectTransform& revive = Element("ReviveParent", root, {0.5f, 0.5f}, {0.f, 100.f}, {520.f, 520.f});
     RectTransform& ring =

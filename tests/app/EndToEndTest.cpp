@@ -124,7 +124,7 @@ TEST_F(EndToEndTest, FreshInstallToAMatchAndBackHome)
     // A seeker that stands still lets the timer run out: the hiders win.
     ASSERT_TRUE(StepUntil([&] { return IsOpen("LoseGUI"); }, 100.0, 1.0)) << Texts();
     const std::string result = Texts();
-    EXPECT_NE(result.find("Caught! |"), std::string::npos) << result;
+    EXPECT_NE(result.find("Time's up! |"), std::string::npos) << result;
     EXPECT_NE(result.find("Revive |"), std::string::npos) << result;
     EXPECT_NE(result.find("Home |"), std::string::npos) << result;
 

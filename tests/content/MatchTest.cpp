@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
 #include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
 #include "game/Scripts/Characters/CharacterModelTavrin.h"
@@ -16,7 +17,6 @@
 #include "game/Scripts/Combat/CoinTavrin.h"
 #include "game/Scripts/Combat/CollectableWeaponTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
-#include "engine/ui/Text.h"
 #include "game/Scripts/GUI/GamePlayGUITavrin.h"
 #include "game/Scripts/GUI/LoseGUITavrin.h"
 #include "game/Scripts/Match/ConstantsTavrin.h"
@@ -115,7 +115,8 @@ TEST_P(EndScreenAdTest, AnInterstitialComesBetweenAMatchAndItsEndScreenOnlyFromT
     ASSERT_TRUE(headless.StepUntil([&] { return !match()->IsPlaying(); }, 60 * 5));
     headless.StepSeconds(3.05);  // the end sequence's own wait
     EXPECT_EQ(IsOpen(screen), c.interstitials == 0);
-    ASSERT_TRUE(headless.StepUntil([&] { return IsOpen(screen); }, 60 * 8)) << "the advertisement never ended";
+    ASSERT_TRUE(headless.StepUntil([&] { return IsOpen(screen); }, 60 * 8))
+        << "the advertisement never ended";
     EXPECT_EQ(interstitials, c.interstitials);
 }
 
@@ -136,14 +137,27 @@ TEST_F(MatchTest, ASeekerWhoRunsOutOfTimeLosesAndIsOfferedARevive)
     EXPECT_EQ(StoredLevel(), 0);
     auto* lose = DorskExtension::GUI::GUIController::Ins()->GetGUI<LoseGUITavrin>("LoseGUI");
     EXPECT_TRUE(lose->CanRevive());
+    EXPECT_EQ(lose->titleText->text(), "Time's up!");
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
 
     // The revive, paid with a rewarded advertisement, gives the seeker 30 more seconds.
     TapOn("LoseGUI/ReviveParent/ReviveButton");
     ASSERT_TRUE(headless.StepUntil([&] { return match()->IsPlaying(); }, 60 * 8));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
-    const auto* timer = headless.Find("GUIController/GamePlayGUI/Timer/Text")->GetComponent<engine::ui::Text>();
+    const auto* timer =
+        headless.Find("GUIController/GamePlayGUI/Timer/Text")->GetComponent<engine::ui::Text>();
     EXPECT_EQ(timer->text(), "00:30");
+}
+
+TEST_F(MatchTest, ASeekerKnockedOutBeforeTheTimeUpIsToldSo)
+{
+    Boot({TestLevel{.timeSeeker = 60}});
+    StartAs(Team::Seeker);
+    ASSERT_TRUE(headless.StepUntil([&] { return match()->IsPlaying(); }, 60 * 8));
+    player().BeKilled(nullptr);
+    ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("LoseGUI"); }, 60 * 4));
+    EXPECT_EQ(DorskExtension::GUI::GUIController::Ins()->GetGUI<LoseGUITavrin>("LoseGUI")->titleText->text(),
+              "Knocked out!");
 }
 
 // A time-up that comes after the match ended changes nothing; the second loss offers no revive.
@@ -184,7 +198,9 @@ TEST_F(MatchTest, AHiderCaughtBySeekerBotLosesOnceAndAfterAReviveASecondLossOffe
     EXPECT_EQ(LoseLines(), 1);
     EXPECT_FALSE(headless.log().Contains("_passed"));
     EXPECT_EQ(StoredLevel(), 0);
-    EXPECT_TRUE(DorskExtension::GUI::GUIController::Ins()->GetGUI<LoseGUITavrin>("LoseGUI")->CanRevive());
+    auto* lose = DorskExtension::GUI::GUIController::Ins()->GetGUI<LoseGUITavrin>("LoseGUI");
+    EXPECT_TRUE(lose->CanRevive());
+    EXPECT_EQ(lose->titleText->text(), "Caught!");
 
     // Revived: packs again, whatever was held, and the hunt goes on.
     TapOn("LoseGUI/ReviveParent/ReviveButton");
@@ -237,7 +253,8 @@ TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneR
     for (const auto& weapon : DataManagerTavrin::Ins()->listWeaponData->listWeapon)
         if (!weapon->IsMeele) bow = weapon;
     ASSERT_NE(bow, nullptr);
-    bow->TimeUse = 120;  // held for the whole fight: a picked-up weapon goes back to packs when its time is up
+    bow->TimeUse =
+        120;  // held for the whole fight: a picked-up weapon goes back to packs when its time is up
     auto* pickUp = DorskExtension::Common::PoolObjects::Ins()->SpawnObject<CollectableWeaponTavrin>(
         bow->ItemPrefab, player().transform().position() + Vector3(2.5f, 1.f, 0.f), nullptr);
     pickUp->SetWeapon(bow);
@@ -258,7 +275,8 @@ TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneR
     EXPECT_FALSE(seeker->IsAlive());
     // The knocked-out seeker bursts where it fell.
     const auto& made = DorskExtension::Common::PoolObjects::Ins()->CreatedCounts();
-    const auto death = made.find(content::MatchTemplates::Effect(content::MatchTemplates::kDeathEffect)->name);
+    const auto death =
+        made.find(content::MatchTemplates::Effect(content::MatchTemplates::kDeathEffect)->name);
     EXPECT_TRUE(death != made.end() && death->second >= 1u);
     EXPECT_TRUE(player().IsSlowDownAttack());
     EXPECT_FLOAT_EQ(Time::timeScale(), ConstantsTavrin::TIME_SCALE_DOWN_ATTACK);

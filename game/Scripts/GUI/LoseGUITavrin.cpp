@@ -13,9 +13,11 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/DorskExtension/GUI/GUIController.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
+#include "game/Scripts/Characters/PlayerTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/GUI/GameEventsTavrin.h"
 #include "game/Scripts/GUI/GamePlayGUITavrin.h"
@@ -48,6 +50,13 @@ void LoseGUITavrin::OnOpen(const DorskExtension::GUI::GUIParams* initParams)
 {
     waitingForAd = false;
     leaving = false;
+    if (titleText) {
+        const auto* match = GamePlayControllerTavrin::Ins();
+        const PlayerTavrin* player = match ? match->CurrentPlayer() : nullptr;
+        const bool seeker = match && match->GetCurTeam() == Team::Seeker;
+        titleText->SetText(!seeker ? "Caught!"
+                                   : (player && !player->IsAlive() ? "Knocked out!" : "Time's up!"));
+    }
     if (initParams && !initParams->empty()) {
         if (const bool* revive = std::any_cast<bool>(&(*initParams)[0])) {
             if (*revive) {

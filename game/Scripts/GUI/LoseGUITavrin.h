@@ -9,6 +9,7 @@ class Transform;
 namespace engine::ui {
 class Button;
 class Image;
+class Text;
 }  // namespace engine::ui
 
 // The lose screen; the game stands still (time scale 0) while it is open and everything here runs on
@@ -29,6 +30,8 @@ public:
     bool IsGiveUp() const { return isGiveUp; }
 
     float timeWaitRevive = 5.f;
+    // Says how the match was lost: "Caught!" (a hider), "Knocked out!" or "Time's up!" (a seeker).
+    engine::ui::Text* titleText = nullptr;
     engine::ui::Image* progressImage = nullptr;
     engine::ui::Button* noThanksButton = nullptr;
     engine::ui::Button* reviveButton = nullptr;
