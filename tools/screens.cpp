@@ -1,7 +1,10 @@
-// Renders the screens around play offscreen at 540 x 960 and 1080 x 1920 (and one wider window):
-// the role choice, the reveal, the match screen during its start count and in play, the win, lose
-// and reward screens, each opened in the real game as the match would open it.
+// Renders the screens offscreen at 540 x 960 and 1080 x 1920 (and one wider window): the loading
+// view, home, the shop with its live preview, the lucky spin and its result, the prize board, the
+// settings, rating and quit pop-ups, the role choice, the reveal, the match screen during its start
+// count and in play, the pause, win, lose and reward screens, each opened in the real game as a player
+// would open it.
 // Usage: tavrin-screens OUTPUT_FOLDER (scripts/screens runs it into docs/).
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -15,6 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Screenshot.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
 #include "game/DorskExtension/GUI/GUIController.h"
 #include "game/DorskExtension/GUI/GUINamesTavrin.h"
@@ -22,6 +28,10 @@
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RewardTypeTavrin.h"
 #include "game/Scripts/GUI/GamePlayGUITavrin.h"
+#include "game/Scripts/GUI/PrizeBoxTavrin.h"
+#include "game/Scripts/GUI/PrizeGUITavrin.h"
+#include "game/Scripts/GUI/ShopGUITavrin.h"
+#include "game/Scripts/GUI/ShopItemTavrin.h"
 #include "game/Scripts/Match/GamePlayControllerTavrin.h"
 
 namespace {
@@ -115,6 +125,14 @@ int main(int argc, char** argv)
         return 1;
     }
     auto match = [] { return GamePlayControllerTavrin::Ins(); };
+    const std::vector<Size> both{{540, 960, "-540x960"}, {1080, 1920, "-1080x1920"}};
+    bool ok = true;
+    // The loading bar halfway, before the welcome-back advertisement covers it (its first load is
+    // held back for the picture).
+    static_cast<engine::services::LocalAdNetwork&>(engine::services::Services::Of(stage.world()).ads())
+        .ScriptLoad(engine::services::AdKind::AppOpen, {.seconds = 2.5});
+    stage.Step(1.5);
+    ok &= stage.Shoot(folder, "screen-loading", both);
     if (!stage.StepUntil(
             [&] { return Stage::IsOpen(GUINamesTavrin::Home) && match() && match()->CurrentMap(); }, 30.0)) {
         std::fprintf(stderr, "tavrin-screens: the home screen never came up\n");
@@ -122,16 +140,14 @@ int main(int argc, char** argv)
     }
     stage.Step(8.0);  // the welcome-back advertisement of the start goes
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    const std::vector<Size> both{{540, 960, "-540x960"}, {1080, 1920, "-1080x1920"}};
     const std::vector<Size> three{
         {540, 960, "-540x960"}, {1080, 1920, "-1080x1920"}, {960, 1280, "-960x1280"}};
     const std::vector<Size> four{{540, 960, "-540x960"},
                                  {1080, 1920, "-1080x1920"},
                                  {960, 1280, "-960x1280"},
                                  {1280, 720, "-1280x720"}};
-    bool ok = true;
     GUIController& screens = *GUIController::Ins();
-
+    DataManagerTavrin* data = DataManagerTavrin::Ins();
     screens.HideGUI(GUINamesTavrin::Home);
     screens.ShowGUI(GUINamesTavrin::SelectTeam);
     stage.Step(3.0);
@@ -153,6 +169,10 @@ int main(int argc, char** argv)
     }
     stage.Step(5.0);
     ok &= stage.Shoot(folder, "screen-hud", four);
+    screens.ShowGUI(GUINamesTavrin::Pause);
+    stage.Step(1.0);
+    ok &= stage.Shoot(folder, "screen-pause", both);
+    screens.HideGUI(GUINamesTavrin::Pause);
 
     match()->FinishGame(match()->GetCurTeam());
     stage.StepUntil([] { return Stage::IsOpen(GUINamesTavrin::Win); }, 8.0);
@@ -160,7 +180,6 @@ int main(int argc, char** argv)
     ok &= stage.Shoot(folder, "screen-win", three);
 
     screens.HideGUI(GUINamesTavrin::Win);
-    DataManagerTavrin* data = DataManagerTavrin::Ins();
     screens.ShowGUI(GUINamesTavrin::Reward,
                     GUIParams{RewardTypeTavrin::Skin, data ? data->GetRandomSkinLocked() : nullptr, true});
     stage.Step(0.8);
@@ -173,5 +192,67 @@ int main(int argc, char** argv)
     ok &= stage.Shoot(folder, "screen-lose-revive", both);
     stage.Step(5.0);
     ok &= stage.Shoot(folder, "screen-lose", both);
+
+    // Home again over the reloaded level, and the screens it leads to.
+    screens.HideGUI(GUINamesTavrin::Lose);
+    match()->LoadLevel();
+    stage.StepUntil([&] { return match()->CurrentMap() && !match()->IsPlaying(); }, 10.0);
+    screens.ShowGUI(GUINamesTavrin::Home);
+    // A player some matches in: coins for one upgrade, the other bought with an advertisement.
+    if (data) {
+        data->SetCoin(260);
+        data->SetAttackSpeedLevel(2);
+        data->SetKey(2);
+    }
+    stage.Step(0.5);
+    ok &= stage.Shoot(folder, "screen-home", three);
+
+    auto meta = [&](const std::string& name, const GUIParams& params, double settle, const char* picture) {
+        screens.HideGUI(GUINamesTavrin::Home);
+        screens.ShowGUI(name, params);
+        stage.Step(settle);
+        ok &= stage.Shoot(folder, picture, both);
+    };
+    meta(GUINamesTavrin::Shop, {}, 1.0, "screen-shop");
+    // Trying on a skin for sale: the preview wears it and the buy and watch buttons show.
+    if (auto* shop = screens.GetGUI<ShopGUITavrin>(GUINamesTavrin::Shop)) {
+        for (const auto& cell : shop->shopItems) {
+            if (cell && cell->CurrentData() && cell->CurrentData()->ID == "Ember" && cell->mainButton)
+                cell->mainButton->onClick.Invoke();
+        }
+    }
+    stage.Step(0.5);
+    ok &= stage.Shoot(folder, "screen-shop-try", both);
+    screens.HideGUI(GUINamesTavrin::Shop);
+    meta(GUINamesTavrin::LuckySpin, GUIParams{GUINamesTavrin::Home}, 1.0, "screen-lucky-spin");
+    screens.ShowGUI(GUINamesTavrin::SpinReward, GUIParams{RewardTypeTavrin::Coin, std::int32_t{500}, false});
+    stage.Step(0.8);
+    ok &= stage.Shoot(folder, "screen-spin-reward", both);
+    screens.HideGUI(GUINamesTavrin::SpinReward);
+    screens.HideGUI(GUINamesTavrin::LuckySpin);
+    // Three keys home: the board over home, three boxes opened and the flash over.
+    if (data) data->SetKey(3);
+    screens.ShowGUI(GUINamesTavrin::Home);
+    stage.Step(0.8);
+    if (auto* board = screens.GetGUI<PrizeGUITavrin>(GUINamesTavrin::Prize)) {
+        for (int n : {0, 4, 8}) {
+            PrizeBoxTavrin* box = board->boxs[static_cast<size_t>(n)].Get();
+            if (box && box->OnClickBox) box->OnClickBox(*box);
+        }
+    }
+    stage.Step(2.0);
+    ok &= stage.Shoot(folder, "screen-prize", both);
+    screens.HideGUI(GUINamesTavrin::Prize);
+    meta(GUINamesTavrin::Setting, {}, 1.0, "screen-settings");
+    screens.HideGUI(GUINamesTavrin::Setting);
+    meta(GUINamesTavrin::Rate, {}, 1.0, "screen-rate");
+    screens.HideGUI(GUINamesTavrin::Rate);
+    screens.ShowGUI(GUINamesTavrin::Home);
+    stage.Step(0.6);
+    screens.ShowGUI(GUINamesTavrin::Quit);
+    stage.Step(0.8);
+    ok &= stage.Shoot(folder, "screen-quit", both);
+    screens.HideGUI(GUINamesTavrin::Quit);
+
     return ok ? 0 : 1;
 }

@@ -41,19 +41,6 @@ using namespace screens;
 
 const Color kInk{0.06f, 0.08f, 0.18f, 1.f};
 
-// A white label with a dark outline, readable over the world.
-engine::ui::Text& Caption(RectTransform& parent, const std::string& text, int size, Vector2 anchor,
-                          Vector2 position, Vector2 box, Color colour = Palette::White)
-{
-    engine::ui::Text& label = Label(parent, text, size, anchor, position, box);
-    label.SetColor(colour);
-    label.SetFontStyle(engine::ui::Text::FontStyle::Bold);
-    auto& outline = label.gameObject().AddComponent<engine::ui::Outline>();
-    outline.SetEffectColor(kInk);
-    outline.SetEffectDistance({3.f, -3.f});
-    return label;
-}
-
 RectTransform& Picture(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 position,
                        Vector2 size, const char* sprite, Color colour = Palette::White)
 {

@@ -28,8 +28,10 @@ using engine::Vector2;
 using engine::ui::RectTransform;
 
 const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
-constexpr float kWheel = 860.f;
-constexpr float kSlotRadius = 285.f;
+constexpr float kWheel = 800.f;
+constexpr float kSlotRadius = 265.f;
+// The wheel's centre above the screen's.
+constexpr float kWheelY = 210.f;
 
 void BuildSlot(GameObject& root)
 {
@@ -55,25 +57,29 @@ void BuildWheelFace(RectTransform& wheel, int slots)
     const float step = 360.f / static_cast<float>(slots);
     for (int i = 0; i < slots; ++i) {
         // Between two slots, which sit at step * i - 24 degrees.
-        RectTransform& spoke = Element("Spoke" + std::to_string(i), wheel, {0.5f, 0.5f}, {0.f, 0.f}, {12.f, kWheel - 60.f});
+        RectTransform& spoke =
+            Element("Spoke" + std::to_string(i), wheel, {0.5f, 0.5f}, {0.f, 0.f}, {12.f, kWheel - 60.f});
         AddImage(spoke, nullptr, Color(0.9f, 0.55f, 0.2f, 1.f), false);
         spoke.SetPivot({0.5f, 0.f});
         spoke.SetLocalEulerAngles({0.f, 0.f, step * static_cast<float>(i) - 24.f + step * 0.5f});
         spoke.SetSizeDelta({12.f, (kWheel - 60.f) * 0.5f});
     }
-    AddImage(Element("Hub", wheel, {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f}), "UI/Circle", Color(0.9f, 0.55f, 0.2f, 1.f),
-             false);
+    AddImage(Element("Hub", wheel, {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f}), "UI/Circle",
+             Color(0.9f, 0.55f, 0.2f, 1.f), false);
 }
 
-void AddMilestone(RectTransform& row, LuckySpinGUITavrin& spin, int value, const char* list, const char* id, float x)
+void AddMilestone(RectTransform& row, LuckySpinGUITavrin& spin, int value, const char* list, const char* id,
+                  float x)
 {
-    RectTransform& rect = Element("Milestone" + std::to_string(value), row, {0.5f, 0.5f}, {x, 0.f}, {220.f, 220.f});
+    RectTransform& rect =
+        Element("Milestone" + std::to_string(value), row, {0.5f, 0.5f}, {x, 0.f}, {220.f, 220.f});
     auto& item = rect.gameObject().AddComponent<SpinRewardItemTavrin>();
     item.bgImage = &AddImage(rect, "UI/RoundedRect", Color(1.f));
     item.rewardButton = &rect.gameObject().AddComponent<engine::ui::Button>();
     item.bgSprites = {engine::ui::Sprite{"UI/ButtonGreen", {220.f, 220.f}},
                       engine::ui::Sprite{"UI/RoundedRect", {220.f, 220.f}}};
-    item.icon = &AddImage(Element("Icon", rect, {0.5f, 0.5f}, {0.f, 18.f}, {150.f, 150.f}), "UI/Ghost", Color(1.f), false);
+    item.icon = &AddImage(Element("Icon", rect, {0.5f, 0.5f}, {0.f, 18.f}, {150.f, 150.f}), "UI/Ghost",
+                          Color(1.f), false);
     Label(rect, std::to_string(value), 48, {0.5f, 0.f}, {0.f, 30.f}, {200.f, 60.f}).SetColor(kInk);
     if (auto records = engine::Resources::Load<ListShopDataTavrin>(std::string("Data/") + list))
         item.dataReward = records->Find(id);
@@ -86,16 +92,18 @@ void AddMilestone(RectTransform& row, LuckySpinGUITavrin& spin, int value, const
 void BuildLuckySpin(GameObject& object)
 {
     auto& spin = Root<LuckySpinGUITavrin>(object);
-    RectTransform& content = SlidingContent(object, spin, SlideAnimDirection::Right, SlideAnimDirection::Right);
+    RectTransform& content =
+        SlidingContent(object, spin, SlideAnimDirection::Right, SlideAnimDirection::Right);
     AddImage(content, nullptr, Color(0.27f, 0.2f, 0.52f, 1.f));
     RectTransform& top = Area("Top", content, {0.f, 0.92f}, {1.f, 1.f});
-    spin.backButton = &MakeButton("BackButton", top, {0.f, 0.5f}, {150.f, 0.f}, {240.f, 120.f}, "Back", "UI/ButtonBlue", 56);
+    spin.backButton = &MakeButton("BackButton", top, {0.f, 0.5f}, {150.f, 0.f}, {240.f, 120.f}, "Back",
+                                  "UI/ButtonBlue", 56);
     CoinBar(top, {1.f, 0.5f}, {-200.f, 0.f});
-    Label(content, "Lucky Spin", 110, {0.5f, 1.f}, {0.f, -260.f}, {900.f, 160.f});
+    Caption(content, "Lucky Spin", 100, {0.5f, 1.f}, {0.f, -220.f}, {900.f, 140.f});
 
     spin.rewardsData = engine::Resources::Load<SpinRewardDataTavrin>("Data/SpinRewardData");
     const int slots = spin.rewardsData ? static_cast<int>(spin.rewardsData->ListReward.size()) : 6;
-    RectTransform& wheel = Element("Wheel", content, {0.5f, 0.5f}, {0.f, 170.f}, {kWheel, kWheel});
+    RectTransform& wheel = Element("Wheel", content, {0.5f, 0.5f}, {0.f, kWheelY}, {kWheel, kWheel});
     BuildWheelFace(wheel, slots);
     spin.spinItemParent = &wheel;
     spin.spinItemPrefab = engine::MakePrefab("SpinItem", [](GameObject& slot) { BuildSlot(slot); });
@@ -107,22 +115,26 @@ void BuildLuckySpin(GameObject& object)
     const float pointerAngle = anim.delta - 24.f;
     const float radians = pointerAngle * 3.14159265f / 180.f;
     const float rim = kWheel * 0.5f + 30.f;
-    RectTransform& pointer = Element("Pointer", content, {0.5f, 0.5f},
-                                     {-std::sin(radians) * rim, 170.f + std::cos(radians) * rim}, {120.f, 120.f});
+    RectTransform& pointer =
+        Element("Pointer", content, {0.5f, 0.5f},
+                {-std::sin(radians) * rim, kWheelY + std::cos(radians) * rim}, {120.f, 120.f});
     AddImage(pointer, "UI/Arrow", Color(1.f, 0.3f, 0.3f, 1.f), false);
     pointer.SetLocalEulerAngles({0.f, 0.f, pointerAngle - 90.f});
 
-    RectTransform& buttons = Element("Buttons", content, {0.5f, 0.5f}, {0.f, -400.f}, {1000.f, 170.f});
-    spin.freeSpinButton = &MakeButton("FreeSpinButton", buttons, {0.5f, 0.5f}, {-240.f, 0.f}, {440.f, 160.f}, "Free spin", "UI/ButtonGreen");
-    spin.watchToSpinButton = &MakeButton("WatchSpinButton", buttons, {0.5f, 0.5f}, {240.f, 0.f}, {440.f, 160.f}, "Spin (ad)", "UI/ButtonBlue");
+    // Everything below the wheel stays above the banner's strip at the bottom.
+    RectTransform& buttons = Element("Buttons", content, {0.5f, 0.5f}, {0.f, -310.f}, {1000.f, 170.f});
+    spin.freeSpinButton = &MakeButton("FreeSpinButton", buttons, {0.5f, 0.5f}, {-240.f, 0.f}, {440.f, 160.f},
+                                      "Free spin", "UI/ButtonGreen");
+    spin.watchToSpinButton = &MakeButton("WatchSpinButton", buttons, {0.5f, 0.5f}, {240.f, 0.f},
+                                         {440.f, 160.f}, "Spin (ad)", "UI/ButtonBlue");
     RectTransform& timer = Element("TimerGroup", buttons, {0.5f, 0.5f}, {-240.f, 0.f}, {440.f, 160.f});
     AddImage(timer, "UI/RoundedRect", Color(0.1f, 0.12f, 0.25f, 0.8f), false);
-    Label(timer, "Next free spin", 40, {0.5f, 0.5f}, {0.f, 40.f}, {440.f, 60.f});
-    spin.timerText = &Label(timer, "02:00:00", 64, {0.5f, 0.5f}, {0.f, -25.f}, {440.f, 80.f});
+    Caption(timer, "Next free spin", 40, {0.5f, 0.5f}, {0.f, 40.f}, {440.f, 60.f});
+    spin.timerText = &Caption(timer, "02:00:00", 64, {0.5f, 0.5f}, {0.f, -25.f}, {440.f, 80.f});
     spin.timerGroup = &timer.gameObject();
     timer.gameObject().SetActive(false);
 
-    RectTransform& progress = Element("Progress", content, {0.5f, 0.f}, {0.f, 380.f}, {900.f, 60.f});
+    RectTransform& progress = Element("Progress", content, {0.5f, 0.f}, {0.f, 450.f}, {900.f, 50.f});
     AddImage(progress, "UI/RoundedRect", Color(0.1f, 0.12f, 0.25f, 0.8f), false);
     RectTransform& fill = Area("Fill", progress, {0.f, 0.f}, {0.f, 1.f});
     AddImage(fill, "UI/RoundedRect", Color(1.f, 0.8f, 0.2f, 1.f), false);
@@ -130,10 +142,10 @@ void BuildLuckySpin(GameObject& object)
     slider.SetFillRect(&fill);
     slider.SetInteractable(false);
     spin.progressSlider = &slider;
-    Label(content, "Spins", 48, {0.5f, 0.f}, {-330.f, 450.f}, {300.f, 60.f});
-    spin.progressText = &Label(content, "0", 48, {0.5f, 0.f}, {330.f, 450.f}, {300.f, 60.f});
+    Caption(content, "Spins", 48, {0.5f, 0.f}, {-330.f, 515.f}, {300.f, 60.f});
+    spin.progressText = &Caption(content, "0", 48, {0.5f, 0.f}, {330.f, 515.f}, {300.f, 60.f});
 
-    RectTransform& milestones = Element("Milestones", content, {0.5f, 0.f}, {0.f, 200.f}, {900.f, 240.f});
+    RectTransform& milestones = Element("Milestones", content, {0.5f, 0.f}, {0.f, 295.f}, {900.f, 230.f});
     AddMilestone(milestones, spin, 5, "ListSkin", "Ronin", -300.f);
     AddMilestone(milestones, spin, 10, "ListHat", "Wizard", 0.f);
     AddMilestone(milestones, spin, 20, "ListSkin", "Mecha", 300.f);
@@ -145,15 +157,16 @@ void BuildSpinReward(GameObject& object)
     RectTransform& root = Rect(object);
     Backdrop(root, 0.6f);
     RectTransform& card = Card(root, {860.f, 900.f});
-    Label(card, "You won!", 100, {0.5f, 1.f}, {0.f, -130.f}, {800.f, 160.f}).SetColor(kInk);
-    reward.rewardIcon = &AddImage(Element("Icon", card, {0.5f, 0.5f}, {0.f, 60.f}, {320.f, 320.f}), "UI/Ghost", Color(1.f), false);
+    Caption(card, "You won!", 100, {0.5f, 1.f}, {0.f, -130.f}, {800.f, 160.f});
+    reward.rewardIcon = &AddImage(Element("Icon", card, {0.5f, 0.5f}, {0.f, 60.f}, {320.f, 320.f}),
+                                  "UI/Ghost", Color(1.f), false);
     RectTransform& coins = Element("CoinGroup", card, {0.5f, 0.5f}, {0.f, 60.f}, {320.f, 320.f});
     AddImage(coins, "UI/Coin", Color(1.f), false);
     reward.coinGroup = &coins.gameObject();
-    engine::ui::Text& text = Label(card, "", 80, {0.5f, 0.f}, {0.f, 300.f}, {800.f, 120.f});
-    text.SetColor(kInk);
+    engine::ui::Text& text = Caption(card, "", 80, {0.5f, 0.f}, {0.f, 300.f}, {800.f, 120.f});
     reward.rewardText = &text;
-    reward.claimButton = &MakeButton("ClaimButton", card, {0.5f, 0.f}, {0.f, 140.f}, {480.f, 160.f}, "Claim", "UI/ButtonGreen");
+    reward.claimButton = &MakeButton("ClaimButton", card, {0.5f, 0.f}, {0.f, 140.f}, {480.f, 160.f}, "Claim",
+                                     "UI/ButtonGreen");
 }
 
 }  // namespace content::screens

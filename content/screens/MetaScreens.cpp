@@ -36,8 +36,6 @@ using engine::Vector2;
 using engine::ui::RectTransform;
 
 const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
-// Text on the dark panels.
-const Color kLight(1.f, 1.f, 1.f, 1.f);
 
 void AddSwitch(RectTransform& card, const std::string& name, SettingType type, float y)
 {
@@ -63,11 +61,11 @@ void BuildSetting(GameObject& object)
     Backdrop(Rect(object), 0.55f);
     RectTransform& content =
         SlidingContent(object, screen, SlideAnimDirection::Right, SlideAnimDirection::Right);
-    RectTransform& card = Card(content, {900.f, 1160.f}, {0.f, 40.f});
-    Label(card, "Settings", 110, {0.5f, 1.f}, {0.f, -120.f}).SetColor(kInk);
-    AddSwitch(card, "SfxSwitch", SettingType::Sfx, -300.f);
-    AddSwitch(card, "MusicSwitch", SettingType::Music, -500.f);
-    AddSwitch(card, "VibrateSwitch", SettingType::Vibrate, -700.f);
+    RectTransform& card = Card(content, {900.f, 1300.f}, {0.f, 60.f});
+    Caption(card, "Settings", 110, {0.5f, 1.f}, {0.f, -120.f}, {800.f, 160.f});
+    AddSwitch(card, "SfxSwitch", SettingType::Sfx, -290.f);
+    AddSwitch(card, "MusicSwitch", SettingType::Music, -480.f);
+    AddSwitch(card, "VibrateSwitch", SettingType::Vibrate, -670.f);
     screen.rateUsButon = &MakeButton("RateButton", card, {0.5f, 0.f}, {0.f, 330.f}, {600.f, 160.f}, "Rate us",
                                      "UI/ButtonBlue");
     screen.backButton = &MakeButton("BackButton", card, {0.5f, 0.f}, {0.f, 140.f}, {600.f, 160.f}, "Back");
@@ -80,8 +78,9 @@ void BuildRate(GameObject& object)
     Backdrop(root, 0.6f);
     RectTransform& card = Card(root, {940.f, 820.f});
     screen.mainPopup = &card;
-    Label(card, "Enjoying Tavrin?", 90, {0.5f, 1.f}, {0.f, -140.f}, {880.f, 160.f}).SetColor(kInk);
-    Label(card, "Tap a star to rate us", 56, {0.5f, 1.f}, {0.f, -270.f}, {880.f, 100.f}).SetColor(kInk);
+    Caption(card, "Enjoying Tavrin?", 90, {0.5f, 1.f}, {0.f, -140.f}, {880.f, 160.f});
+    Caption(card, "Tap a star to rate us", 56, {0.5f, 1.f}, {0.f, -270.f}, {880.f, 100.f},
+            Color(1.f, 1.f, 1.f, 0.85f));
     screen.starSprites = {engine::ui::Sprite{"UI/StarEmpty", {150.f, 150.f}},
                           engine::ui::Sprite{"UI/Star", {150.f, 150.f}}};
     for (int i = 0; i < 5; ++i) {
@@ -104,15 +103,16 @@ void AddUpgrade(RectTransform& parent, const std::string& name, const std::strin
 {
     RectTransform& card = Element(name, parent, {0.5f, 0.5f}, {x, 0.f}, {440.f, 330.f});
     AddImage(card, "UI/Panel", Color(1.f), false);
-    Label(card, caption, 60, {0.5f, 1.f}, {0.f, -60.f}, {420.f, 90.f}).SetColor(kLight);
-    level = &Label(card, "Lv1", 72, {0.5f, 1.f}, {0.f, -140.f}, {420.f, 90.f});
-    level->SetColor(kLight);
-    engine::ui::Button& buy = MakeButton("CoinButton", card, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 130.f}, "", "UI/ButtonGreen");
+    Caption(card, caption, 60, {0.5f, 1.f}, {0.f, -60.f}, {420.f, 90.f});
+    level = &Caption(card, "Lv1", 72, {0.5f, 1.f}, {0.f, -140.f}, {420.f, 90.f});
+    engine::ui::Button& buy =
+        MakeButton("CoinButton", card, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 130.f}, "", "UI/ButtonGreen");
     RectTransform& buyRect = Rect(buy.gameObject());
     AddImage(Element("Coin", buyRect, {0.f, 0.5f}, {70.f, 4.f}, {76.f, 76.f}), "UI/Coin", Color(1.f), false);
-    price = &Label(buyRect, "100", 60, {0.5f, 0.5f}, {36.f, 6.f}, {220.f, 110.f});
+    price = &Caption(buyRect, "100", 60, {0.5f, 0.5f}, {36.f, 6.f}, {220.f, 110.f});
     coins = &buy;
-    ads = &MakeButton("AdsButton", card, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 130.f}, "Free (ad)", "UI/ButtonBlue", 56);
+    ads = &MakeButton("AdsButton", card, {0.5f, 0.f}, {0.f, 85.f}, {340.f, 130.f}, "Free (ad)",
+                      "UI/ButtonBlue", 56);
 }
 
 void BuildHome(GameObject& object)
@@ -120,21 +120,26 @@ void BuildHome(GameObject& object)
     auto& home = Root<HomeGUITavrin>(object);
     RectTransform& root = Rect(object);
     // No backdrop: the map's overview is the home screen's background.
-    home.settingButton = &MakeButton("SettingButton", root, {0.f, 1.f}, {110.f, -110.f}, {140.f, 140.f}, "", "UI/ButtonBlue");
-    AddImage(Element("Gear", Rect(home.settingButton->gameObject()), {0.5f, 0.5f}, {0.f, 4.f}, {96.f, 96.f}), "UI/Gear",
-             Color(1.f), false);
+    home.settingButton =
+        &MakeButton("SettingButton", root, {0.f, 1.f}, {110.f, -110.f}, {140.f, 140.f}, "", "UI/ButtonBlue");
+    AddImage(Element("Gear", Rect(home.settingButton->gameObject()), {0.5f, 0.5f}, {0.f, 4.f}, {96.f, 96.f}),
+             "UI/Gear", Color(1.f), false);
     CoinBar(root, {1.f, 1.f}, {-200.f, -110.f});
-    Label(root, "Tavrin", 150, {0.5f, 1.f}, {0.f, -270.f}, {1000.f, 200.f});
-    home.levelText = &Label(root, "Level 1", 100, {0.5f, 1.f}, {0.f, -420.f}, {1000.f, 140.f});
+    Caption(root, "Tavrin", 150, {0.5f, 1.f}, {0.f, -270.f}, {1000.f, 200.f});
+    home.levelText = &Caption(root, "Level 1", 100, {0.5f, 1.f}, {0.f, -420.f}, {1000.f, 140.f});
     RectTransform& keys = Element("Keys", root, {0.5f, 1.f}, {0.f, -540.f}, {420.f, 110.f});
     AddImage(keys, "UI/RoundedRect", Color(0.1f, 0.12f, 0.25f, 0.6f), false);
-    home.keySprites = {engine::ui::Sprite{"UI/KeyEmpty", {90.f, 90.f}}, engine::ui::Sprite{"UI/Key", {90.f, 90.f}}};
+    home.keySprites = {engine::ui::Sprite{"UI/KeyEmpty", {90.f, 90.f}},
+                       engine::ui::Sprite{"UI/Key", {90.f, 90.f}}};
     for (int i = 0; i < 3; ++i) {
-        RectTransform& key = Element("Key" + std::to_string(i + 1), keys, {0.5f, 0.5f}, {(i - 1) * 120.f, 0.f}, {90.f, 90.f});
+        RectTransform& key =
+            Element("Key" + std::to_string(i + 1), keys, {0.5f, 0.5f}, {(i - 1) * 120.f, 0.f}, {90.f, 90.f});
         home.keyIcons.emplace_back(&AddImage(key, "UI/KeyEmpty", Color(1.f), false));
     }
-    home.spinButton = &MakeButton("SpinButton", root, {0.f, 0.5f}, {140.f, 120.f}, {220.f, 220.f}, "Spin", "UI/ButtonPurple", 56);
-    home.shopButton = &MakeButton("ShopButton", root, {1.f, 0.5f}, {-140.f, 120.f}, {220.f, 220.f}, "Shop", "UI/ButtonGreen", 56);
+    home.spinButton = &MakeButton("SpinButton", root, {0.f, 0.5f}, {140.f, 120.f}, {220.f, 220.f}, "Spin",
+                                  "UI/ButtonPurple", 56);
+    home.shopButton = &MakeButton("ShopButton", root, {1.f, 0.5f}, {-140.f, 120.f}, {220.f, 220.f}, "Shop",
+                                  "UI/ButtonGreen", 56);
 
     RectTransform& upgrades = Element("Upgrades", root, {0.5f, 0.f}, {0.f, 660.f}, {1000.f, 340.f});
     AddUpgrade(upgrades, "MoveSpeed", "Speed", -240.f, home.moveSpeedLvText, home.moveSpeedPriceText,
@@ -142,7 +147,8 @@ void BuildHome(GameObject& object)
     AddUpgrade(upgrades, "AttackSpeed", "Attack", 240.f, home.attackSpeedLvText, home.attackSpeedPriceText,
                home.upgradeAttackSpeedButton, home.upgradeAttackSpeedWithAdsButton);
 
-    home.playButton = &MakeButton("PlayButton", root, {0.5f, 0.f}, {0.f, 300.f}, {600.f, 200.f}, "Play", "UI/Button", 90);
+    home.playButton =
+        &MakeButton("PlayButton", root, {0.5f, 0.f}, {0.f, 300.f}, {600.f, 200.f}, "Play", "UI/Button", 90);
     home.bgAudioClip = SoundBank::Get().music.empty() ? nullptr : SoundBank::Get().music.front();
 }
 
@@ -152,9 +158,11 @@ void BuildPause(GameObject& object)
     Backdrop(Rect(object), 0.55f);
     RectTransform& content = SlidingContent(object, pause, SlideAnimDirection::Up, SlideAnimDirection::Up);
     RectTransform& card = Card(content, {860.f, 760.f});
-    Label(card, "Paused", 120, {0.5f, 1.f}, {0.f, -150.f}).SetColor(kInk);
-    pause.resumeButton = &MakeButton("ResumeButton", card, {0.5f, 0.f}, {0.f, 330.f}, {560.f, 170.f}, "Resume", "UI/ButtonGreen");
-    pause.homeButton = &MakeButton("HomeButton", card, {0.5f, 0.f}, {0.f, 130.f}, {560.f, 170.f}, "Home", "UI/ButtonBlue");
+    Caption(card, "Paused", 120, {0.5f, 1.f}, {0.f, -150.f}, {800.f, 180.f});
+    pause.resumeButton = &MakeButton("ResumeButton", card, {0.5f, 0.f}, {0.f, 330.f}, {560.f, 170.f},
+                                     "Resume", "UI/ButtonGreen");
+    pause.homeButton =
+        &MakeButton("HomeButton", card, {0.5f, 0.f}, {0.f, 130.f}, {560.f, 170.f}, "Home", "UI/ButtonBlue");
 }
 
 void BuildQuit(GameObject& object)
@@ -163,7 +171,7 @@ void BuildQuit(GameObject& object)
     RectTransform& root = Rect(object);
     Backdrop(root, 0.6f);
     RectTransform& card = Card(root, {880.f, 620.f});
-    Label(card, "Quit Tavrin?", 100, {0.5f, 1.f}, {0.f, -160.f}).SetColor(kInk);
+    Caption(card, "Quit Tavrin?", 100, {0.5f, 1.f}, {0.f, -160.f}, {800.f, 160.f});
     screen.noButton =
         &MakeButton("NoButton", card, {0.5f, 0.f}, {-210.f, 150.f}, {360.f, 160.f}, "Stay", "UI/ButtonBlue");
     screen.yesButton = &MakeButton("YesButton", card, {0.5f, 0.f}, {210.f, 150.f}, {360.f, 160.f}, "Quit");
@@ -189,7 +197,8 @@ void AddLoadingView(engine::World& world)
     GameObject& object = world.CreateGameObjectWith<RectTransform>(GUINamesTavrin::Loading);
     auto& canvas = object.AddComponent<engine::ui::Canvas>();
     canvas.SetReferenceResolution(kReference);
-    // Above every screen band, the ad overlay's included: it covers the first frames of everything.
+    // Above every screen band (the advertisement overlay and banner stay above it): it covers the
+    // first frames of everything.
     canvas.SetSortingOrder(10000);
     auto& loading = object.AddComponent<LoadingGUITavrin>();
     RectTransform& root = Rect(object);
@@ -201,7 +210,8 @@ void AddLoadingView(engine::World& world)
     RectTransform& frame = Element("BarFrame", root, {0.5f, 0.f}, {0.f, 420.f}, {780.f, 90.f});
     loading.images.emplace_back(&AddImage(frame, "UI/RoundedRect", Color(0.1f, 0.13f, 0.28f, 1.f), false));
     RectTransform& fill = Element("Bar", frame, {0.5f, 0.5f}, {0.f, 0.f}, {750.f, 60.f});
-    engine::ui::Image& bar = AddImage(fill, "UI/RoundedRect", Color(1.f, 0.8f, 0.2f, 1.f), false);
+    // A plain bar: a filled sliced sprite would squeeze its rounded end into the fill edge.
+    engine::ui::Image& bar = AddImage(fill, nullptr, Color(1.f, 0.8f, 0.2f, 1.f), false);
     bar.SetType(engine::ui::Image::Type::Filled);
     bar.SetFillMethod(engine::ui::Image::FillMethod::Horizontal);
     bar.SetFillAmount(0.f);

@@ -8,6 +8,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/GUI/Animation/SlideAnim.h"
 #include "game/DorskExtension/GUI/BaseGUI.h"
@@ -68,13 +69,25 @@ engine::ui::Text& Label(RectTransform& parent, const std::string& text, int size
     return label;
 }
 
+engine::ui::Text& Caption(RectTransform& parent, const std::string& text, int size, Vector2 anchor,
+                          Vector2 position, Vector2 box, Color colour)
+{
+    engine::ui::Text& label = Label(parent, text, size, anchor, position, box);
+    label.SetColor(colour);
+    label.SetFontStyle(engine::ui::Text::FontStyle::Bold);
+    auto& outline = label.gameObject().AddComponent<engine::ui::Outline>();
+    outline.SetEffectColor(Color(0.06f, 0.08f, 0.18f, 1.f));
+    outline.SetEffectDistance({3.f, -3.f});
+    return label;
+}
+
 engine::ui::Button& MakeButton(const std::string& name, RectTransform& parent, Vector2 anchor,
                                Vector2 position, Vector2 size, const std::string& text, const char* sprite,
                                int fontSize)
 {
     RectTransform& rect = Element(name, parent, anchor, position, size);
     AddImage(rect, sprite, Color(1.f));
-    if (!text.empty()) Label(rect, text, fontSize, {0.5f, 0.5f}, {0.f, 6.f}, size);
+    if (!text.empty()) Caption(rect, text, fontSize, {0.5f, 0.5f}, {0.f, 6.f}, size);
     return rect.gameObject().AddComponent<engine::ui::Button>();
 }
 
@@ -98,7 +111,7 @@ RectTransform& CoinBar(RectTransform& parent, Vector2 anchor, Vector2 position)
     AddImage(bar, "UI/RoundedRect", Color(0.1f, 0.12f, 0.25f, 0.75f), false);
     RectTransform& icon = Element("Coin", bar, {0.f, 0.5f}, {55.f, 0.f}, {96.f, 96.f});
     AddImage(icon, "UI/Coin", Color(1.f), false);
-    engine::ui::Text& amount = Label(bar, "0", 60, {0.f, 0.5f}, {210.f, 0.f}, {220.f, 100.f});
+    engine::ui::Text& amount = Caption(bar, "0", 60, {0.f, 0.5f}, {210.f, 0.f}, {220.f, 100.f});
     amount.SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     bar.gameObject().AddComponent<CoinBarTavrin>().coinText = &amount;
     return bar;

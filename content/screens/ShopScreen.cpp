@@ -41,7 +41,7 @@ GameObject& Badge(RectTransform& cell, const std::string& name, const char* spri
 {
     RectTransform& badge = Element(name, cell, {0.5f, 0.f}, {0.f, 50.f}, {240.f, 76.f});
     AddImage(badge, sprite, Color(1.f), false);
-    Label(badge, text, 44, {0.5f, 0.5f}, {0.f, 4.f}, {240.f, 76.f});
+    Caption(badge, text, 44, {0.5f, 0.5f}, {0.f, 4.f}, {240.f, 76.f});
     return badge.gameObject();
 }
 
@@ -55,10 +55,13 @@ void BuildCell(GameObject& root)
     RectTransform& icon = Element("Icon", cell, {0.5f, 1.f}, {0.f, -125.f}, {200.f, 200.f});
     item.icon = &AddImage(icon, "UI/Ghost", Color(1.f), false);
     GameObject& buy = Badge(cell, "BuyGroup", "UI/RoundedRect", "");
-    static_cast<engine::ui::Image*>(buy.GetComponent<engine::ui::Image>())->SetColor(Color(0.1f, 0.12f, 0.25f, 0.85f));
+    static_cast<engine::ui::Image*>(buy.GetComponent<engine::ui::Image>())
+        ->SetColor(Color(0.1f, 0.12f, 0.25f, 0.85f));
     RectTransform& coin = Element("Coin", Rect(buy), {0.f, 0.5f}, {40.f, 0.f}, {56.f, 56.f});
     AddImage(coin, "UI/Coin", Color(1.f), false);
     item.priceText = buy.GetComponentInChildren<engine::ui::Text>();
+    // Clear of the coin: four digits fit beside it.
+    Rect(item.priceText->gameObject()).SetAnchoredPosition({28.f, 4.f});
     item.buyGroup = &buy;
     item.selectedGroup = &Badge(cell, "SelectedGroup", "UI/ButtonGreen", "Worn");
     item.spinGroup = &Badge(cell, "SpinGroup", "UI/ButtonPurple", "Spin");
@@ -100,8 +103,8 @@ void BuildStage(GameObject& root, ShopGUITavrin& shop)
     stage.transform().SetPosition(kStagePosition);
     GameObject& eye = world.CreateGameObject("PreviewCamera", &stage.transform());
     // The body stands in the upper part of the picture, where the shop leaves its window open.
-    eye.transform().SetLocalPosition({0.f, 0.45f, -4.4f});
-    eye.transform().SetLocalEulerAngles({-6.f, 0.f, 0.f});
+    eye.transform().SetLocalPosition({0.f, 1.f, -7.9f});
+    eye.transform().SetLocalEulerAngles({18.3f, 0.f, 0.f});
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.SetDepth(5.f);
     camera.SetNearClipPlane(0.5f);
@@ -126,28 +129,33 @@ void BuildStage(GameObject& root, ShopGUITavrin& shop)
 void BuildShop(GameObject& object)
 {
     auto& shop = Root<ShopGUITavrin>(object);
-    RectTransform& content = SlidingContent(object, shop, SlideAnimDirection::Right, SlideAnimDirection::Right);
+    RectTransform& content =
+        SlidingContent(object, shop, SlideAnimDirection::Right, SlideAnimDirection::Right);
 
     RectTransform& top = Area("Top", content, {0.f, 0.92f}, {1.f, 1.f});
     AddImage(top, nullptr, Color(0.2f, 0.33f, 0.62f, 1.f));
-    shop.backButton = &MakeButton("BackButton", top, {0.f, 0.5f}, {150.f, 0.f}, {240.f, 120.f}, "Back", "UI/ButtonBlue", 56);
-    Label(top, "Shop", 96, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 140.f});
+    shop.backButton = &MakeButton("BackButton", top, {0.f, 0.5f}, {150.f, 0.f}, {240.f, 120.f}, "Back",
+                                  "UI/ButtonBlue", 56);
+    Caption(top, "Shop", 96, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 140.f});
     CoinBar(top, {1.f, 0.5f}, {-200.f, 0.f});
 
     // The window between Top and Bottom stays open: the preview camera's picture shows through.
-    RectTransform& bottom = Area("Bottom", content, {0.f, 0.f}, {1.f, 0.5f});
+    RectTransform& bottom = Area("Bottom", content, {0.f, 0.f}, {1.f, 0.56f});
     AddImage(bottom, "UI/Panel", Color(1.f));
 
     RectTransform& actions = Element("Actions", bottom, {0.5f, 1.f}, {0.f, 90.f}, {1000.f, 150.f});
-    engine::ui::Button& buy = MakeButton("BuyButton", actions, {0.5f, 0.5f}, {-170.f, 0.f}, {320.f, 140.f}, "", "UI/ButtonGreen");
+    engine::ui::Button& buy =
+        MakeButton("BuyButton", actions, {0.5f, 0.5f}, {-170.f, 0.f}, {320.f, 140.f}, "", "UI/ButtonGreen");
     RectTransform& buyRect = Rect(buy.gameObject());
     AddImage(Element("Coin", buyRect, {0.f, 0.5f}, {70.f, 4.f}, {80.f, 80.f}), "UI/Coin", Color(1.f), false);
-    shop.priceText = &Label(buyRect, "0", 60, {0.5f, 0.5f}, {40.f, 6.f}, {200.f, 120.f});
+    shop.priceText = &Caption(buyRect, "0", 60, {0.5f, 0.5f}, {40.f, 6.f}, {200.f, 120.f});
     shop.buyButton = &buy;
-    engine::ui::Button& watch = MakeButton("WatchButton", actions, {0.5f, 0.5f}, {200.f, 0.f}, {380.f, 140.f}, "Get 0/0", "UI/ButtonBlue", 56);
+    engine::ui::Button& watch = MakeButton("WatchButton", actions, {0.5f, 0.5f}, {200.f, 0.f}, {380.f, 140.f},
+                                           "Get 0/0", "UI/ButtonBlue", 56);
     shop.watchNumText = watch.gameObject().GetComponentInChildren<engine::ui::Text>();
     shop.watchButton = &watch;
-    shop.openSpinButton = &MakeButton("SpinButton", actions, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 140.f}, "Win it: spin", "UI/ButtonPurple", 56);
+    shop.openSpinButton = &MakeButton("SpinButton", actions, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 140.f},
+                                      "Win it: spin", "UI/ButtonPurple", 56);
 
     RectTransform& tabs = Element("Tabs", bottom, {0.5f, 1.f}, {0.f, -95.f}, {1000.f, 140.f});
     shop.tabs.emplace_back(&AddTab(tabs, "SkinTab", "Skins", "ListSkin", -330.f));
@@ -155,7 +163,8 @@ void BuildShop(GameObject& object)
     shop.tabs.emplace_back(&AddTab(tabs, "PetTab", "Pets", "ListPet", 330.f));
 
     RectTransform& viewport = Area("Grid", bottom, {0.f, 0.f}, {1.f, 1.f});
-    viewport.SetOffsetMin({20.f, 30.f});
+    // Two rows of cells above the banner's strip at the bottom.
+    viewport.SetOffsetMin({20.f, 185.f});
     viewport.SetOffsetMax({-20.f, -175.f});
     AddImage(viewport, nullptr, Color(1.f, 1.f, 1.f, 0.f));
     viewport.gameObject().AddComponent<engine::ui::RectMask2D>();
