@@ -576,7 +576,8 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
         const LitUniforms& u = program == shadowProgram ? shadow : shadowMoving;
         glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
     }
-    GLuint current = shadowMovingProgram;
+    // The loop above leaves the still program in use.
+    GLuint current = shadowProgram;
     for (const auto* items : {&view.items, &view.overlayItems}) {
         for (const DrawItem& item : *items) {
             // Depth clamp keeps casters between the light and the map: only the sides cull them.

@@ -1,8 +1,10 @@
 #include "game/Scripts/GUI/GamePlayGUITavrin.h"
 
 #include <any>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -219,6 +221,14 @@ void GamePlayGUITavrin::OnPlayerEquipWeapon(int32_t time)
 {
     SetShown(packGroup, false);
     if (getWeaponCaller) getWeaponCaller->Reload(time, [this] { OnEndGetWeapon(); });
+}
+
+void GamePlayGUITavrin::Update()
+{
+    if (!tutorialGroup || !tutorialGroup->activeSelf()) return;
+    const float horizontal = engine::Input::GetAxis("Horizontal");
+    const float vertical = engine::Input::GetAxis("Vertical");
+    if (std::abs(horizontal) > 0.01f || std::abs(vertical) > 0.01f) TurnOffTutorial({horizontal, vertical});
 }
 
 void GamePlayGUITavrin::TurnOffTutorial(engine::Vector2)

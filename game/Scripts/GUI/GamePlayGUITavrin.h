@@ -23,7 +23,7 @@ class Timer;
 
 // The match screen: the play timer, the 5-second start count, the head count, the scan, invisibility
 // and weapon skills, a hider's two pack buttons, the pause button and, on tutorial levels, a hint
-// that the first touch of the stick or the aiming area hides.
+// that the first touch of the stick or the aiming area (or the first step with the keys) hides.
 //
 // Opened with [true, play seconds, hiders, seekers (the roster's live lists), the player's Team, starts
 // with a weapon] for a new match, or [false, bonus seconds] after a revive: a revived seeker gets a
@@ -40,6 +40,8 @@ public:
     static inline engine::Signal<> OnTimeUp;
 
     void OnDestroy() override;
+    // Walking with the keys hides the tutorial's hint as the stick does.
+    void Update() override;
 
     void OnClickPackLeftButton();
     void OnClickPackRightButton();

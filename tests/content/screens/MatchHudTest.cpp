@@ -118,6 +118,24 @@ TEST_F(MatchHudTest, ATutorialShowsItsHintUntilTheFirstTouchWithoutCountPauseOrS
     EXPECT_FALSE(Shown("GamePlayGUI/TutorialGroup"));
 }
 
+// On a desktop the first step may come from the keys instead of the stick.
+TEST_F(MatchHudTest, ATutorialsHintAlsoGoesWithTheFirstStepOnTheKeys)
+{
+    Boot({TestLevel{
+        .scene = "Map_Tutorial_Hider", .tutorial = true, .team = "Hider", .seekers = 1, .timeHider = 300}});
+    TapOn("HomeGUI/PlayButton");
+    WaitForPlay();
+    headless.StepSeconds(1.0);
+    ASSERT_TRUE(Shown("GamePlayGUI/TutorialGroup"));
+    const Vector3 from = player().transform().position();
+    Input::PressKey(KeyCode::W);
+    headless.StepSeconds(0.5);
+    Input::ReleaseKey(KeyCode::W);
+    headless.Step();
+    EXPECT_GT(Distance(player().transform().position(), from), 0.5f) << "the keys walk";
+    EXPECT_FALSE(Shown("GamePlayGUI/TutorialGroup"));
+}
+
 TEST_F(MatchHudTest, APickedUpWeaponHidesThePacksForItsTimeUse)
 {
     Boot({TestLevel{.timeHider = 120}});

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -80,6 +81,24 @@ TEST_F(PauseTest, PauseFreezesTheMatchAndHomeLeavesItSilentlyForTheNextMatch)
     headless.StepSeconds(6.0);
     EXPECT_EQ(TextOf("GamePlayGUI/Timer"), "00:54");
     EXPECT_TRUE(match()->IsPlaying());
+}
+
+// An advertisement covers every screen: the back button must not reach the match below it.
+TEST_F(PauseTest, BackDuringAnAdvertisementLeavesTheMatchBelowAlone)
+{
+    Boot({TestLevel{.hiders = 2, .timeSeeker = 120}});
+    StartAs(Team::Seeker);
+    headless.StepSeconds(5.5);
+    TapOn("GamePlayGUI/ItemGroup/ScanButton");
+    headless.StepSeconds(1.0);
+    ASSERT_TRUE(engine::Application::isPaused()) << "the scan's advertisement is on screen";
+    Back();
+    EXPECT_FALSE(IsOpen("PauseGUI"));
+    WatchAd();
+    ASSERT_FALSE(engine::Application::isPaused());
+    EXPECT_TRUE(match()->IsPlaying());
+    Back();
+    EXPECT_TRUE(IsOpen("PauseGUI")) << "once it is gone back pauses again";
 }
 
 }  // namespace

@@ -245,3 +245,28 @@ TEST_F(GlRenderTest, ScreenshotKeepsTheAskedSizeInAWorldThatFollowsTheScreen)
     EXPECT_EQ(system().backend().width(), 300);
     Screen::Reset();
 }
+
+// Moving casters (bones or a wave) and still ones take different shadow programs; the first caster
+// of a frame may be either.
+TEST_F(GlRenderTest, AShadowFallsFromTheFramesFirstCasterWhetherItMovesOrNot)
+{
+    const float waves[] = {0.f, 0.01f};
+    for (const float wave : waves) {
+        SCOPED_TRACE(wave);
+        // Above the spot the sun puts its shadow on, seen from straight above.
+        MeshRenderer& caster = Add("Caster", MeshFactory::Cube(Vector3(1.f)), {3.6f, 1.5f, 2.1f}, Color(1.f));
+        caster.material()->SetFloat("_Wave", wave);
+        MeshRenderer& floor = Add("Floor", MeshFactory::Cube({30.f, 0.1f, 30.f}), {0.f, -0.05f, 0.f},
+                                  Color(0.8f, 0.8f, 0.8f, 1.f));
+        camera->transform().SetPosition({3.f, 8.f, 3.f});
+        camera->transform().SetEulerAngles({90.f, 0.f, 0.f});
+        const Image image = Frame();
+        const Color shade = Centre(image);
+        const Color sun = image.GetPixel(kWidth / 2, kHeight / 10);
+        EXPECT_LT(shade.r, sun.r * 0.8f) << "the floor below the caster's shadow spot is lit";
+        Object::Destroy(&caster.gameObject());
+        Object::Destroy(&floor.gameObject());
+        headless.Step();
+    }
+    EXPECT_TRUE(headless.log().errors().empty());
+}
