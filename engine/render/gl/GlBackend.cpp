@@ -100,6 +100,33 @@ GLuint Link(const char* vertex, const char* fragment, const char* label, const c
     return program;
 }
 
+// The next smaller mip level of a w x h picture of `channels` bytes a texel: each texel the mean of
+// the 2 x 2 above it (an odd edge repeats its last row or column). Made here rather than by
+// glGenerateMipmap, which a software rasteriser runs as a blit it must first compile.
+void HalveInto(const uint8_t* from, int& w, int& h, int channels, std::vector<uint8_t>& to)
+{
+    const int halfW = std::max(w / 2, 1), halfH = std::max(h / 2, 1);
+    to.resize(static_cast<size_t>(halfW) * static_cast<size_t>(halfH) * static_cast<size_t>(channels));
+    const auto at = [&](int x, int y, int c) {
+        return from[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                        static_cast<size_t>(channels) +
+                    static_cast<size_t>(c)];
+    };
+    size_t out = 0;
+    for (int y = 0; y < halfH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < halfW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < channels; ++c) {
+                const int sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
+                to[out++] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    w = halfW;
+    h = halfH;
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -295,6 +322,7 @@ struct GlBackend::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<float> scratch;
+    std::vector<uint8_t> mipScratch[2];  // the two mip levels an upload works between
     std::vector<uint32_t> order;
 
     // Lit programs by variant key, compiled on first use; what every draw of a camera shares is
@@ -520,20 +548,28 @@ GLuint GlBackend::Impl::Upload(const Texture* texture)
     if (!gpu.id) glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (texture->format() == TextureFormat::Alpha8) {
-        // One channel of coverage, sampled as white with that alpha.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->width(), texture->height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, texture->pixels32().data());
+    // One channel of coverage is sampled as white with that alpha.
+    const bool coverage = texture->format() == TextureFormat::Alpha8;
+    const GLint internal = coverage ? GL_R8 : GL_RGBA8;
+    const GLenum layout = coverage ? GL_RED : GL_RGBA;
+    if (coverage) {
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels32().data());
     }
+    int w = texture->width(), h = texture->height();
+    const uint8_t* level = texture->pixels32().data();
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, level);
+    const bool point = texture->filterMode() == FilterMode::Point;
+    int levels = 1;
+    for (; !point && (w > 1 || h > 1); ++levels) {
+        std::vector<uint8_t>& next = mipScratch[levels % 2];
+        HalveInto(level, w, h, texture->bytesPerPixel(), next);
+        glTexImage2D(GL_TEXTURE_2D, levels, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, next.data());
+        level = next.data();
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     // The GL holds the picture now; one that can be made again leaves memory.
     texture->ReleasePixels();
-    const bool point = texture->filterMode() == FilterMode::Point;
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = texture->wrapMode() == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
