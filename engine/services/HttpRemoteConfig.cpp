@@ -1,7 +1,5 @@
 #include "engine/services/HttpRemoteConfig.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -12,16 +10,11 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/services/CurlLibrary.h"
 
 namespace engine::services {
 
 namespace {
-
-bool CurlReady()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
 
 struct Body {
     std::string text;
@@ -78,8 +71,10 @@ HttpRemoteConfig::~HttpRemoteConfig() = default;
 
 void HttpRemoteConfig::CheckAndFixDependencies(std::function<void(RemoteConfigStatus)> done)
 {
-    const RemoteConfigStatus status =
-        CurlReady() ? RemoteConfigStatus::Available : RemoteConfigStatus::Unavailable;
+    // With no server set nothing will be fetched, so the HTTP library is not even opened.
+    const RemoteConfigStatus status = options_.url.empty() || CurlLibrary::Get()
+                                          ? RemoteConfigStatus::Available
+                                          : RemoteConfigStatus::Unavailable;
     continuations_.push_back([done = std::move(done), status] {
         if (done) done(status);
     });
@@ -101,38 +96,39 @@ void HttpRemoteConfig::Fetch(double, std::function<void()> done)
     status_ = FetchStatus::Pending;
     fetchDone_ = std::move(done);
     request_ = std::make_shared<Request>();
-    if (options_.url.empty() || !CurlReady()) {
-        request_->failure =
-            options_.url.empty() ? "no server address is set" : "the HTTP library did not start";
+    std::string why = "no server address is set";
+    const CurlLibrary* c = options_.url.empty() ? nullptr : CurlLibrary::Get(&why);
+    if (!c) {
+        request_->failure = why;
         request_->done = true;
         return;
     }
-    std::thread([request = request_, url = options_.url, timeout = options_.timeoutSeconds,
+    std::thread([c, request = request_, url = options_.url, timeout = options_.timeoutSeconds,
                  limit = options_.maxBodyBytes] {
         Body body;
         body.limit = limit;
         long code = 0;
         CURLcode result = CURLE_FAILED_INIT;
-        if (CURL* curl = curl_easy_init()) {
+        if (CURL* curl = c->easyInit()) {
             const long millis = static_cast<long>(std::max(1.0, timeout * 1000.0));
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, millis);
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis);
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-            result = curl_easy_perform(curl);
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-            curl_easy_cleanup(curl);
+            c->easySetopt(curl, CURLOPT_URL, url.c_str());
+            c->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            c->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+            c->easySetopt(curl, CURLOPT_TIMEOUT_MS, millis);
+            c->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, millis);
+            c->easySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+            c->easySetopt(curl, CURLOPT_WRITEDATA, &body);
+            c->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+            result = c->easyPerform(curl);
+            c->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+            c->easyCleanup(curl);
         }
         if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             request->failure = "the answer is larger than " + std::to_string(limit) + " bytes";
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
             request->failure = "no answer within the time limit";
         } else if (result != CURLE_OK) {
-            request->failure = curl_easy_strerror(result);
+            request->failure = c->easyStrerror(result);
         } else if (code != 200) {
             request->failure = "the server answered status " + std::to_string(code);
         } else {
