@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -8,10 +7,14 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "game/Scripts/Characters/BotHiderTavrin.h"
+#include "game/Scripts/Characters/BotMoverTavrin.h"
 
 namespace {
 
@@ -89,39 +92,32 @@ void BM_CalculatePathAcross(benchmark::State& state)
 }
 BENCHMARK(BM_CalculatePathAcross)->Unit(benchmark::kMicrosecond);
 
-// What one fleeing hider asks for in a frame, as the game's escape step does it with the shipped
-// tuning (numOfRay 4, rangeAvoid 6): the away direction and its turns by +-45, +-90, +-135 and twice
-// 180 degrees, a ray to each end point pulled back from what it hits, then the seeker's path to each
-// candidate, on the 60 x 60 level.
+// What one fleeing hider does in a frame: the game's own escape step (BotHiderTavrin with the
+// settings the shipped bots keep, numOfRay 4 and rangeAvoid 6): straight away from the seeker and
+// turned by +-45, +-90, +-135 and +-180 degrees, a navigation ray to each end point pulled back from
+// the edge it meets, then the seeker's path to every candidate, on the 60 x 60 level.
 void BM_HiderEscapeStep(benchmark::State& state)
 {
     Scene scene(60.f, 40);
-    const Vector3 self = scene.OnMesh({0.f, 0.f, 0.f});
+    Random::InitState(7);
+    // A bare hider has no body to dress; what it logs about that is not the step's business.
+    auto sink = Log::SetSink([](LogLevel, std::string_view) {});
+    GameObject& body = scene.world.CreateGameObject("Hider");
+    body.transform().SetPosition(scene.OnMesh({0.f, 0.f, 0.f}));
+    body.AddComponent<NavMeshAgent>();
+    body.AddComponent<BotMoverTavrin>();
+    BotHiderTavrin& hider = body.AddComponent<BotHiderTavrin>();
+    Log::SetSink(std::move(sink));
     const Vector3 seeker = scene.OnMesh({-4.f, 0.f, -3.f});
-    constexpr int kNumOfRay = 4;
-    constexpr float kRangeAvoid = 6.f, kPullBack = 0.5f;
-    std::vector<float> angles{0.f};
-    for (int i = 1; i <= kNumOfRay; ++i) {
-        const float angle = 180.f / kNumOfRay * static_cast<float>(i);
-        angles.push_back(-angle);
-        angles.push_back(angle);
-    }
-    const Vector3 away = glm::normalize(self - seeker);
-    NavMeshHit hit;
-    NavMeshPath path;
+    hider.BuildCandidates(seeker);
+    const size_t candidates = hider.Candidates().size();
+    if (candidates != 9) return state.SkipWithError("the fan is not the shipped one of 9 directions");
+    hider.ChooseBestCandidate(seeker);
     for (auto _ : state) {
-        float longest = -1.f;
-        for (float angle : angles) {
-            const Vector3 direction = glm::angleAxis(glm::radians(angle), Vector3(0.f, 1.f, 0.f)) * away;
-            Vector3 candidate = self + direction * kRangeAvoid;
-            if (NavMesh::Raycast(self, candidate, hit, NavMesh::AllAreas))
-                candidate = hit.position + glm::normalize(self - hit.position) * kPullBack;
-            NavMesh::CalculatePath(seeker, candidate, NavMesh::AllAreas, path);
-            longest = std::max(longest, NavMesh::PathLength(path));
-        }
-        benchmark::DoNotOptimize(longest);
+        hider.BuildCandidates(seeker);
+        benchmark::DoNotOptimize(hider.ChooseBestCandidate(seeker));
     }
-    state.counters["candidates"] = static_cast<double>(angles.size());
+    state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(BM_HiderEscapeStep)->Unit(benchmark::kMicrosecond);
 

@@ -170,6 +170,7 @@ void BM_SyncTransformsAfterMoves(benchmark::State& state)
     std::vector<GameObject*> walkers;
     for (int i = 0; i < state.range(0); ++i)
         walkers.push_back(&scene.Agent({-15.f + float(i), 0, float(i % 7) - 3.f}));
+    const Vector3 start = walkers.back()->transform().position();
     float t = 0;
     for (auto _ : state) {
         t += 0.01f;
@@ -179,6 +180,14 @@ void BM_SyncTransformsAfterMoves(benchmark::State& state)
         }
         scene.physics().SyncTransforms();
     }
+    // The walkers really moved, and the physics world has them there: a ray down onto the last one
+    // finds it where it now is.
+    engine::RaycastHit hit;
+    const Vector3 at = walkers.back()->transform().position();
+    if (at == start ||
+        !Physics::Raycast(at + Vector3(0.f, 5.f, 0.f), {0.f, -1.f, 0.f}, hit, 10.f, 1 << kHider) ||
+        &hit.collider->gameObject() != walkers.back())
+        return state.SkipWithError("the physics world does not have the walker where it moved");
     state.counters["moved"] = static_cast<double>(walkers.size());
 }
 BENCHMARK(BM_SyncTransformsAfterMoves)->Arg(12)->Arg(30)->Unit(benchmark::kMicrosecond);

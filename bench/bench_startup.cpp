@@ -70,11 +70,13 @@ double After(const std::string& summary, const std::string& label)
 }
 
 // Exec to the first frame the window presents, and to the level being up; the process runs 30
-// frames, then exits.
+// frames, then exits. The game counts from its static start-up, after the dynamic linker's work:
+// exec_to_main_s is a whole `--help` run (exec, linking, start-up, exit), so first_frame_s plus it
+// bounds exec to the first frame from above.
 void BM_WindowStartToFirstFrame(benchmark::State& state)
 {
     if (!std::getenv("DISPLAY")) return state.SkipWithError("needs a display (run under xvfb-run)");
-    double firstFrame = 0.0, levelUp = 0.0, peak = 0.0;
+    double firstFrame = 0.0, levelUp = 0.0, peak = 0.0, toMain = 0.0;
     for (auto _ : state) {
         const Run run = RunGame({"--frames", "30"});
         const double first = After(run.output, "first frame after ");
@@ -84,10 +86,12 @@ void BM_WindowStartToFirstFrame(benchmark::State& state)
         firstFrame += first;
         levelUp += After(run.output, "level up after ");
         peak = std::max(peak, run.peakMegabytes);
+        toMain += RunGame({"--help"}).wallSeconds;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["first_frame_s"] = firstFrame / n;
     state.counters["level_up_s"] = levelUp / n;
+    state.counters["exec_to_main_s"] = toMain / n;
     state.counters["peak_rss_MB"] = peak;
 }
 BENCHMARK(BM_WindowStartToFirstFrame)
@@ -108,8 +112,7 @@ void BM_HeadlessRun36000Frames(benchmark::State& state)
         peak = std::max(peak, run.peakMegabytes);
     }
     state.counters["peak_rss_MB"] = peak;
-    state.counters["x_real_time"] =
-        benchmark::Counter(600.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x_real_time"] = benchmark::Counter(600.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_HeadlessRun36000Frames)
     ->UseManualTime()
