@@ -307,6 +307,8 @@ void GamePlayControllerTavrin::QuitMatch()
 {
     if (!isPlaying) return;
     isPlaying = false;
+    // Home shows the banner again, as after a match that ended.
+    if (MaxMediationController* ads = MaxMediationController::Ins()) ads->ShowBanner();
     TurnOnOffScan.Invoke(false);
     HideScreen(GUINamesTavrin::GamePlay);
 }

@@ -41,6 +41,7 @@ TEST_F(PauseTest, PauseFreezesTheMatchAndHomeLeavesItSilentlyForTheNextMatch)
     headless.StepSeconds(0.6);
     ASSERT_TRUE(IsOpen("PauseGUI"));
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_FALSE(adNetwork().overlay().isBannerShowing()) << "no banner during play";
     const std::string held = TextOf("GamePlayGUI/Timer");
     const engine::Vector3 bot = BotAt();
     headless.StepSeconds(5.0);
@@ -68,6 +69,7 @@ TEST_F(PauseTest, PauseFreezesTheMatchAndHomeLeavesItSilentlyForTheNextMatch)
     EXPECT_FALSE(IsOpen("PauseGUI"));
     EXPECT_FALSE(IsOpen("GamePlayGUI"));
     EXPECT_EQ(scans, std::vector<bool>{false});
+    EXPECT_TRUE(adNetwork().overlay().isBannerShowing()) << "home has its banner again";
     headless.StepSeconds(60.0);  // past the left match's timer
     EXPECT_FALSE(IsOpen("WinGUI"));
     EXPECT_FALSE(IsOpen("LoseGUI"));
