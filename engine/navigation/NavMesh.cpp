@@ -43,6 +43,31 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath&
     return false;
 }
 
+bool NavMesh::Locate(Vector3 point, int areaMask, NavMeshLocation& location)
+{
+    if (const NavMeshWorld* navigation = Navigation()) return navigation->Locate(point, areaMask, location);
+    location = NavMeshLocation{};
+    location.position = point;
+    return false;
+}
+
+bool NavMesh::Raycast(const NavMeshLocation& from, Vector3 to, NavMeshHit& hit, int areaMask)
+{
+    if (const NavMeshWorld* navigation = Navigation()) return navigation->Raycast(from, to, hit, areaMask);
+    hit = NavMeshHit{};
+    hit.position = from.position;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::CalculatePath(const NavMeshLocation& from, Vector3 to, int areaMask, NavMeshPath& path)
+{
+    if (const NavMeshWorld* navigation = Navigation())
+        return navigation->CalculatePath(from, to, areaMask, path);
+    path.Clear();
+    return false;
+}
+
 float NavMesh::PathLength(const NavMeshPath& path)
 {
     float length = 0.f;

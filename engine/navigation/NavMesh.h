@@ -2,6 +2,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshHit.h"
+#include "engine/navigation/NavMeshLocation.h"
 #include "engine/navigation/NavMeshPath.h"
 
 namespace engine {
@@ -27,6 +28,12 @@ public:
     // (an unreachable `to` on the mesh, such as a closed room, gives the path to the nearest
     // reachable point). False, Invalid and no corners when either end is not on the mesh.
     static bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path);
+    // Puts a point onto a mesh once, for several rays or paths from it; false (location.polygon 0)
+    // where a query from the point would count it as off the mesh. The two queries below answer as
+    // the ones from the point would, while no mesh is baked or removed in between.
+    static bool Locate(Vector3 point, int areaMask, NavMeshLocation& location);
+    static bool Raycast(const NavMeshLocation& from, Vector3 to, NavMeshHit& hit, int areaMask);
+    static bool CalculatePath(const NavMeshLocation& from, Vector3 to, int areaMask, NavMeshPath& path);
     // Sum of the straight distances between consecutive corners; 0 without corners. Partial paths count.
     static float PathLength(const NavMeshPath& path);
 };

@@ -85,9 +85,17 @@ void BotHiderTavrin::OnNearesOpponentInRange()
 
 engine::Vector3 BotHiderTavrin::EscapePoint(engine::Vector3 from, engine::Vector3 direction) const
 {
+    engine::NavMeshLocation start;
+    engine::NavMesh::Locate(from, engine::NavMesh::AllAreas, start);
+    return EscapePoint(start, from, direction);
+}
+
+engine::Vector3 BotHiderTavrin::EscapePoint(const engine::NavMeshLocation& start, engine::Vector3 from,
+                                            engine::Vector3 direction) const
+{
     const engine::Vector3 target = from + NormalizedOrZero(direction) * rangeAvoid;
     engine::NavMeshHit hit;
-    if (!engine::NavMesh::Raycast(from, target, hit, engine::NavMesh::AllAreas)) return target;
+    if (!engine::NavMesh::Raycast(start, target, hit, engine::NavMesh::AllAreas)) return target;
     return hit.position + NormalizedOrZero(from - hit.position) * distanceOffsetNavmeshRaycast;
 }
 
@@ -96,11 +104,14 @@ void BotHiderTavrin::BuildCandidates(engine::Vector3 seekerPosition)
     candidates.clear();
     const engine::Vector3 from = transform().position();
     const engine::Vector3 away = from - seekerPosition;
-    candidates.push_back({EscapePoint(from, away)});
+    // Every ray of the fan starts on the bot's polygon: found once.
+    engine::NavMeshLocation start;
+    engine::NavMesh::Locate(from, engine::NavMesh::AllAreas, start);
+    candidates.push_back({EscapePoint(start, from, away)});
     for (int i = 1; i <= numOfRay; ++i) {
         const float angle = (180.f / static_cast<float>(numOfRay)) * static_cast<float>(i);
-        candidates.push_back({EscapePoint(from, engine::AngleAxis(-angle, engine::Vector3Up) * away)});
-        candidates.push_back({EscapePoint(from, engine::AngleAxis(angle, engine::Vector3Up) * away)});
+        candidates.push_back({EscapePoint(start, from, engine::AngleAxis(-angle, engine::Vector3Up) * away)});
+        candidates.push_back({EscapePoint(start, from, engine::AngleAxis(angle, engine::Vector3Up) * away)});
     }
 }
 
@@ -108,11 +119,14 @@ engine::Vector3 BotHiderTavrin::ChooseBestCandidate(engine::Vector3 seekerPositi
 {
     engine::Vector3 best(0.f);
     float bestLength = -1.f;
+    // Every path starts at the seeker: its polygon is found once.
+    engine::NavMeshLocation seeker;
+    engine::NavMesh::Locate(seekerPosition, engine::NavMesh::AllAreas, seeker);
     while (!candidates.empty()) {
         const size_t index =
             static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())));
         const engine::Vector3 candidate = candidates[index].Position;
-        engine::NavMesh::CalculatePath(seekerPosition, candidate, engine::NavMesh::AllAreas, path);
+        engine::NavMesh::CalculatePath(seeker, candidate, engine::NavMesh::AllAreas, path);
         const float length = engine::NavMesh::PathLength(path);
         if (length > bestLength) {
             bestLength = length;

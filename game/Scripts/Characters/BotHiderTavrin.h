@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/navigation/NavMeshLocation.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "game/Scripts/Characters/BotTavrin.h"
 
@@ -59,6 +60,10 @@ protected:
     void SetUp() override;
 
 private:
+    // EscapePoint from a point already located on the mesh.
+    engine::Vector3 EscapePoint(const engine::NavMeshLocation& start, engine::Vector3 from,
+                                engine::Vector3 direction) const;
+
     std::vector<DestinationInfor> candidates;  // reused by every escape step
     engine::NavMeshPath path;                  // reused by every path length
 };
