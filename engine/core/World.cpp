@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -94,8 +95,14 @@ World::~World()
     routines_.clear();
     objects_.clear();
     // Services go last, newest first, so a service may rely on those it used while it was created.
-    for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) subsystems_.erase(*it);
+    for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) subsystems_[*it].reset();
     current_ = previous == this ? nullptr : previous;
+}
+
+size_t detail::NextSubsystemSlot()
+{
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World& World::Get()

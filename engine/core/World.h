@@ -6,7 +6,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +32,18 @@ class WorldSubsystem {
 public:
     virtual ~WorldSubsystem() = default;
 };
+
+namespace detail {
+// A small number per subsystem type, handed out on first use: a world finds its instance by index,
+// where a type_index key would hash the type's name on every look-up.
+size_t NextSubsystemSlot();
+template <class T>
+size_t SubsystemSlot()
+{
+    static const size_t slot = NextSubsystemSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Points in the frame where engine systems (physics, navigation, animation, tweens, rendering) run.
 enum class FramePhase {
@@ -220,8 +231,8 @@ private:
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
 
-    std::unordered_map<std::type_index, std::unique_ptr<WorldSubsystem>> subsystems_;
-    std::vector<std::type_index> subsystemOrder_;
+    std::vector<std::unique_ptr<WorldSubsystem>> subsystems_;  // by detail::SubsystemSlot
+    std::vector<size_t> subsystemOrder_;                       // slots, oldest first
     std::vector<std::shared_ptr<System>> systems_;
     int nextSystemId_ = 1;
     std::vector<std::function<void()>> posted_;
@@ -231,20 +242,22 @@ template <class T>
 T& World::Subsystem()
 {
     static_assert(std::is_base_of_v<WorldSubsystem, T>, "a subsystem derives from WorldSubsystem");
-    auto it = subsystems_.find(typeid(T));
-    if (it != subsystems_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = detail::SubsystemSlot<T>();
+    if (slot < subsystems_.size() && subsystems_[slot]) return static_cast<T&>(*subsystems_[slot]);
     auto created = std::make_unique<T>(*this);
     T& subsystem = *created;
-    subsystems_.emplace(typeid(T), std::move(created));
-    subsystemOrder_.push_back(typeid(T));
+    // The constructor may have created other subsystems, so the table is sized only now.
+    if (slot >= subsystems_.size()) subsystems_.resize(slot + 1);
+    subsystems_[slot] = std::move(created);
+    subsystemOrder_.push_back(slot);
     return subsystem;
 }
 
 template <class T>
 T* World::FindSubsystem() const
 {
-    auto it = subsystems_.find(typeid(T));
-    return it == subsystems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const size_t slot = detail::SubsystemSlot<T>();
+    return slot < subsystems_.size() ? static_cast<T*>(subsystems_[slot].get()) : nullptr;
 }
 
 }  // namespace engine
