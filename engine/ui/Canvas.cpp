@@ -175,7 +175,7 @@ void Canvas::SettleLayout() const
 void Canvas::SettleChildren(const RectTransform& parent, const Rect& parentRect)
 {
     for (Transform* child : parent.children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = ComponentCast<RectTransform>(child);
         if (!rect || !rect->gameObject().activeInHierarchy()) continue;
         rect->SyncWithParent(parentRect);
         SettleChildren(*rect, rect->RectWithin(parentRect));
