@@ -46,7 +46,7 @@ Vector3 Transform::position() const
 
 void Transform::SetPosition(Vector3 position)
 {
-    ++changeCount_;
+    changeStamp_ = ++changeCount_;
     localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(position, 1.f)) : position;
     MarkWorldDirty();
 }
@@ -61,7 +61,7 @@ Quaternion Transform::rotation() const
 void Transform::SetRotation(Quaternion rotation)
 {
     rotation = glm::normalize(rotation);
-    ++changeCount_;
+    changeStamp_ = ++changeCount_;
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * rotation) : rotation;
     MarkWorldDirty();
 }
@@ -124,7 +124,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
     gameObject().world().Reparent(gameObject(), parent ? &parent->gameObject() : nullptr);
-    ++changeCount_;
+    changeStamp_ = ++changeCount_;
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

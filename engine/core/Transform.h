@@ -19,21 +19,21 @@ public:
     void SetLocalPosition(Vector3 position)
     {
         localPosition_ = position;
-        ++changeCount_;
+        changeStamp_ = ++changeCount_;
         MarkWorldDirty();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation)
     {
         localRotation_ = glm::normalize(rotation);
-        ++changeCount_;
+        changeStamp_ = ++changeCount_;
         MarkWorldDirty();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale)
     {
         localScale_ = scale;
-        ++changeCount_;
+        changeStamp_ = ++changeCount_;
         MarkWorldDirty();
     }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
@@ -72,6 +72,9 @@ public:
     // Counts every change of any transform's local values or parent in the process, so a system that
     // mirrors poses (physics) can skip its check when nothing moved.
     static uint64_t changeCount() { return changeCount_; }
+    // The changeCount() of this transform's last change of its local values or parent: unchanged
+    // since a moment whose changeCount() is not below it.
+    uint64_t changeStamp() const { return changeStamp_; }
 
     // --- hierarchy ---
     Transform* parent() const { return parent_; }
@@ -116,6 +119,7 @@ private:
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vector3 worldScale_{1.f};
     mutable bool worldDirty_ = true;
+    uint64_t changeStamp_ = 0;
     static inline uint64_t changeCount_ = 0;
 };
 

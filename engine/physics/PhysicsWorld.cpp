@@ -219,6 +219,7 @@ struct PhysicsWorld::Impl {
     void Snapshot(ColliderEntry& entry)
     {
         entry.chain.clear();
+        entry.chainStamp = Transform::changeCount();
         for (const Transform* t = &entry.gameObject->transform(); t; t = t->parent()) {
             entry.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
         }
@@ -235,6 +236,8 @@ struct PhysicsWorld::Impl {
                 return true;
             }
             const auto& link = entry.chain[i];
+            // Values are compared only where a setter ran since: most links have not been touched.
+            if (t->changeStamp() <= entry.chainStamp) continue;
             if (link.position != t->localPosition() || link.rotation != t->localRotation() ||
                 link.scale != t->localScale())
                 return true;

@@ -56,6 +56,7 @@ struct ColliderEntry {
     Rigidbody* rigidbody = nullptr;  // the component this entry simulates
     Rigidbody* attached = nullptr;   // nearest live rigid body up the hierarchy
     std::vector<TransformLink> chain;
+    uint64_t chainStamp = 0;  // Transform::changeCount() when the chain was taken
     uint32_t shapeVersion = 0;
     Vector3 scale{1.f};  // lossy scale the shape was built for
     bool trigger = false;
