@@ -75,12 +75,25 @@ void EventSystem::Unregister(Canvas& canvas)
 
 std::vector<Canvas*> EventSystem::SortedTopFirst() const
 {
-    std::vector<Canvas*> sorted = canvases_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
+    std::vector<Canvas*> sorted;
+    SortTopFirst(sorted);
+    return sorted;
+}
+
+void EventSystem::SortTopFirst(std::vector<Canvas*>& sorted) const
+{
+    sorted.assign(canvases_.begin(), canvases_.end());
+    const auto above = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
         return a->enableSerial() > b->enableSerial();
-    });
-    return sorted;
+    };
+    // Insertion sort: stable like std::stable_sort, without its buffer, for a handful of canvases.
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        Canvas* canvas = sorted[i];
+        size_t j = i;
+        for (; j > 0 && above(canvas, sorted[j - 1]); --j) sorted[j] = sorted[j - 1];
+        sorted[j] = canvas;
+    }
 }
 
 std::vector<Canvas*> EventSystem::CanvasesInSortOrder() const
@@ -153,7 +166,8 @@ GameObject* EventSystem::SendPointerUp(GameObject& target, PointerEventData data
 void EventSystem::Process()
 {
     // Settles every element's layout for the frame, even with no pointer about.
-    for (Canvas* canvas : SortedTopFirst()) canvas->SettleLayout();
+    SortTopFirst(settling_);
+    for (Canvas* canvas : settling_) canvas->SettleLayout();
 
     const std::vector<Touch>& touches = Input::touches();
     if (!touches.empty()) {
@@ -203,7 +217,8 @@ void EventSystem::ProcessPointer(PointerState& state, Vector2 position, bool pre
     const bool moved = delta != Vector2(0.f);
     // A pointer resting unpressed sends nothing, so its hit is looked up again only once it moves,
     // presses or lets go (a mouse left alone costs no walk through the canvases every frame).
-    if (firstSeen || moved || pressed || released || state.pressed) data.pointerCurrentRaycast = Raycast(position);
+    if (firstSeen || moved || pressed || released || state.pressed)
+        data.pointerCurrentRaycast = Raycast(position);
     if (pressed) Press(state);
     if (moved) {
         Refresh(state);

@@ -94,11 +94,14 @@ private:
     void Release(PointerState& state, bool allowClick);
     void Refresh(PointerState& state);
     std::vector<Canvas*> SortedTopFirst() const;
+    // The same into a list the caller keeps, so the frame's settle allocates nothing.
+    void SortTopFirst(std::vector<Canvas*>& sorted) const;
 
     World& world_;
     int system_ = 0;
     float dragThreshold_ = 10.f;
     std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> settling_;  // reused by every frame's settle
     std::map<int, PointerState> pointers_;
 };
 
