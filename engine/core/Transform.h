@@ -95,6 +95,12 @@ public:
     // The first descendant of that name, depth first, this object excluded.
     Transform* FindDeep(std::string_view name) const;
 
+    // Whether this is a ui::RectTransform, for the layout walks that meet both kinds every frame.
+    bool isRect() const { return isRect_; }
+
+protected:
+    bool isRect_ = false;  // set by ui::RectTransform
+
 private:
     friend class GameObject;
     friend class World;

@@ -89,12 +89,13 @@ Matrix4 Canvas::RootMatrix() const
 void Canvas::DriveRoot(RectTransform& root) const
 {
     // Keep the Transform view in step, so Transform::position() of any element reads screen pixels.
-    Vector2 center = Screen::size() * 0.5f;
+    const Vector2 screen = Screen::size();
+    Vector2 center = screen * 0.5f;
     float scale = scaleFactor();
     root.anchorMin_ = Vector2(0.f);
     root.anchorMax_ = Vector2(0.f);
     root.pivot_ = Vector2(0.5f);
-    root.sizeDelta_ = size();
+    root.sizeDelta_ = screen / scale;  // size(), without working the factor out again
     root.anchoredPosition_ = center;
     Transform* parent = root.parent();
     if (!parent) {
@@ -132,7 +133,7 @@ void Canvas::WalkChildren(const Node& parent, const std::function<void(const Nod
 {
     const auto& children = parent.rect->children();
     for (size_t i = 0; i < children.size(); ++i) {
-        auto* rect = ComponentCast<RectTransform>(children[i]);
+        auto* rect = RectTransform::Of(children[i]);
         if (!rect) continue;  // a plain transform has no rectangle to lay out
         GameObject& object = rect->gameObject();
         if (!object.activeInHierarchy()) continue;
@@ -169,13 +170,19 @@ void Canvas::SettleLayout() const
 {
     if (!root_ || !isActiveAndEnabled()) return;
     DriveRoot(*root_);
-    SettleChildren(*root_, root_->rect());
+    if (root_->drivingCanvas_ != this) {
+        SettleChildren(*root_, root_->rect());
+        return;
+    }
+    // The root's rectangle as rect() gives it, from the size just driven rather than driving again.
+    const Vector2 size = root_->sizeDelta_;
+    SettleChildren(*root_, {-0.5f * size.x, -0.5f * size.y, size.x, size.y});
 }
 
 void Canvas::SettleChildren(const RectTransform& parent, const Rect& parentRect)
 {
     for (Transform* child : parent.children()) {
-        auto* rect = ComponentCast<RectTransform>(child);
+        auto* rect = RectTransform::Of(child);
         if (!rect || !rect->gameObject().activeInHierarchy()) continue;
         rect->SyncWithParent(parentRect);
         SettleChildren(*rect, rect->RectWithin(parentRect));

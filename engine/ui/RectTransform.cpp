@@ -226,7 +226,7 @@ void RectTransform::MoveToScreenPoint(Vector2 screenPoint)
 
 RectTransform* RectTransform::parentRect() const
 {
-    return ComponentCast<RectTransform>(parent());
+    return Of(parent());
 }
 
 Canvas* RectTransform::canvas() const

@@ -40,6 +40,13 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
 
+    RectTransform() { isRect_ = true; }
+    // The transform as a rectangle; null for a plain transform (or null).
+    static RectTransform* Of(Transform* transform)
+    {
+        return transform && transform->isRect() ? static_cast<RectTransform*>(transform) : nullptr;
+    }
+
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 anchor);
     Vector2 anchorMax() const { return anchorMax_; }
