@@ -11,6 +11,7 @@ namespace engine {
 void Transform::MarkSubtreeDirty()
 {
     worldDirty_ = true;
+    inverseDirty_ = true;
     for (Transform* child : children_) child->MarkWorldDirty();
 }
 
@@ -37,6 +38,16 @@ Matrix4 Transform::localToWorldMatrix() const
 {
     UpdateWorld();
     return worldMatrix_;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const
+{
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(worldMatrix_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 Vector3 Transform::position() const

@@ -54,7 +54,7 @@ public:
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
     Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Matrix4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 point) const;
     Vector3 InverseTransformPoint(Vector3 point) const;
     Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
@@ -125,6 +125,10 @@ private:
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vector3 worldScale_{1.f};
     mutable bool worldDirty_ = true;
+    // The inverse of worldMatrix_, kept until the world values change: setting a child's world
+    // position every frame would invert the same parent matrix each time.
+    mutable Matrix4 worldInverse_{1.f};
+    mutable bool inverseDirty_ = true;  // always set while worldDirty_ is
     uint64_t changeStamp_ = 0;
     static inline uint64_t changeCount_ = 0;
 };
