@@ -72,6 +72,29 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain)
     ExpectNear(kept.position(), {1.f, 0.f, 0.f});
 }
 
+// A world write goes through the inverse of the parent's world matrix, which is kept between writes:
+// every change up the chain must reach the next write of a descendant.
+TEST_F(TransformTest, WorldWritesFollowTheLatestPoseUpTheChain)
+{
+    parent.SetPosition({0.f, 3.f, 0.f});
+    child.SetPosition({1.f, 0.f, 0.f});
+    ExpectNear(child.localPosition(), {1.f, -3.f, 0.f});
+    ExpectNear(parent.InverseTransformPoint({1.f, 0.f, 0.f}), {1.f, -3.f, 0.f});
+    parent.SetEulerAngles({0.f, 0.f, 90.f});
+    child.SetPosition({1.f, 0.f, 0.f});
+    ExpectNear(child.position(), {1.f, 0.f, 0.f});
+    parent.SetLocalScale(Vector3(2.f));
+    child.SetPosition({1.f, 0.f, 0.f});
+    ExpectNear(child.position(), {1.f, 0.f, 0.f});
+
+    Transform& grandchild = headless.Create("Grandchild", &child).transform();
+    grandchild.SetPosition({5.f, 5.f, 5.f});
+    ExpectNear(grandchild.position(), {5.f, 5.f, 5.f});
+    parent.SetPosition({0.f, 0.f, 0.f});  // two levels up
+    grandchild.SetPosition({5.f, 5.f, 5.f});
+    ExpectNear(grandchild.position(), {5.f, 5.f, 5.f});
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues)
 {
     Transform& other = headless.Create("Other").transform();
