@@ -598,6 +598,8 @@ void UiRenderer::Build(World& world, std::vector<UiBatch>& out, int targetWidth,
                 const Matrix4& world = node.world;
                 const Color color = graphic->finalColor();
                 auto draw = [&](Vector2 offset, Color c) {
+                    // Nothing to see (a tap area): its blended pixels would come out as they were.
+                    if (c.a <= 0.f) return;
                     if (image) impl_->DrawImage(e, *image, world, offset, c);
                     if (text) impl_->DrawText(e, *text, world, offset, c);
                 };

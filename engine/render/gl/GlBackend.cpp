@@ -146,6 +146,8 @@ constexpr int64_t kEvictAfterFrames = 600;
 // for crisp character shadows at phone size.
 constexpr int kShadowMapSize = 1024;
 constexpr int kFirstSeeThroughQueue = 2500;
+// How far from the line of sight the cutaway shader can open its hole (its widest radius and fringe).
+constexpr float kCutawayReach = 2.f;
 
 // Uniform locations of the lit and shadow programs (the shadow one uses the motion subset).
 struct LitUniforms {
@@ -199,17 +201,25 @@ struct LitUniforms {
     }
 };
 
-// Whether any of the item's mesh bounds can land inside the clip volume of `viewProjection`: the
-// rasteriser shades every vertex it is handed, so what cannot be seen is not handed over. Posed models
-// may reach past their rest bounds; they get a margin.
-bool MayBeSeen(const DrawItem& item, const Matrix4& viewProjection, bool nearAndFar = true)
+// The item's mesh bounds; posed models may reach past their rest bounds, so they get a margin.
+void MeshBounds(const DrawItem& item, Vector3& lo, Vector3& hi)
 {
-    Vector3 lo = item.mesh->boundsMin(), hi = item.mesh->boundsMax();
+    lo = item.mesh->boundsMin();
+    hi = item.mesh->boundsMax();
     if (item.bones && item.boneCount > 0) {
         const Vector3 margin = (hi - lo) * 0.5f + Vector3(0.3f);
         lo -= margin;
         hi += margin;
     }
+}
+
+// Whether any of the item's mesh bounds can land inside the clip volume of `viewProjection`: the
+// rasteriser shades every vertex it is handed, so what cannot be seen is not handed over. Posed models
+// may reach past their rest bounds; they get a margin.
+bool MayBeSeen(const DrawItem& item, const Matrix4& viewProjection, bool nearAndFar = true)
+{
+    Vector3 lo, hi;
+    MeshBounds(item, lo, hi);
     const Matrix4 m = viewProjection * item.model;
     // Counts, per clip plane, of the corners outside it; all eight outside one plane: not seen.
     int outside[6] = {0, 0, 0, 0, 0, 0};
@@ -225,6 +235,37 @@ bool MayBeSeen(const DrawItem& item, const Matrix4& viewProjection, bool nearAnd
     }
     for (int plane = 0; plane < (nearAndFar ? 6 : 4); ++plane)
         if (outside[plane] == 8) return false;
+    return true;
+}
+
+// Whether the item's bounds come within `reach` of the segment from `from` to `to`: its world box,
+// grown by `reach`, against the segment (slabs).
+bool NearSegment(const DrawItem& item, Vector3 from, Vector3 to, float reach)
+{
+    Vector3 lo, hi;
+    MeshBounds(item, lo, hi);
+    Vector3 boxLo(1e30f), boxHi(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const Vector3 w = Vector3(item.model * glm::vec4(p, 1.f));
+        boxLo = glm::min(boxLo, w);
+        boxHi = glm::max(boxHi, w);
+    }
+    boxLo -= Vector3(reach);
+    boxHi += Vector3(reach);
+    const Vector3 d = to - from;
+    float t0 = 0.f, t1 = 1.f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (from[axis] < boxLo[axis] || from[axis] > boxHi[axis]) return false;
+            continue;
+        }
+        float a = (boxLo[axis] - from[axis]) / d[axis], b = (boxHi[axis] - from[axis]) / d[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
     return true;
 }
 
@@ -360,7 +401,7 @@ struct GlBackend::Impl {
     void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
     void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
     void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
-    LitProgram* UseLit(const Material& m, bool overlay = false, bool moving = false);
+    LitProgram* UseLit(const Material& m, bool overlay = false, bool moving = false, bool cutaway = false);
     void Resolve();
     void Evict();
 };
@@ -640,7 +681,8 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     (void)light;
 }
 
-GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay, bool moving)
+GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay, bool moving,
+                                                     bool cutaway)
 {
     const bool lit = m.shaderName() != Material::kUnlitShader;
     const uint32_t pattern = lit ? static_cast<uint32_t>(std::clamp(m.GetInt("_Pattern"), 0, 6)) : 0u;
@@ -649,11 +691,12 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
     const bool shadows = lit && camera.shadows;
     const bool alphaTest = m.IsKeywordEnabled("_ALPHATEST_ON");
     const bool fog = camera.fog_;
-    const bool cutaway = lit && camera.focus.w > 0.f && m.GetInt("_Cutaway") != 0;
+    cutaway = cutaway && lit && camera.focus.w > 0.f && m.GetInt("_Cutaway") != 0;
+    const bool textured = m.GetTexture("_BaseMap") != nullptr;
     const uint32_t key = pattern | (rim ? 1u << 3 : 0u) | (edge ? 1u << 4 : 0u) | (shadows ? 1u << 5 : 0u) |
                          (alphaTest ? 1u << 6 : 0u) | (fog ? 1u << 7 : 0u) | (lit ? 1u << 8 : 0u) |
                          (cutaway ? 1u << 9 : 0u) | (overlay && lit ? 1u << 10 : 0u) |
-                         (moving ? 1u << 11 : 0u);
+                         (moving ? 1u << 11 : 0u) | (textured ? 1u << 12 : 0u);
     LitProgram& program = litPrograms[key];
     if (!program.id) {
         const std::string defines =
@@ -661,7 +704,8 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
             std::to_string(rim) + "\n#define EDGE " + std::to_string(edge) + "\n#define SHADOWS " +
             std::to_string(shadows) + "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " +
             std::to_string(fog) + "\n#define LIT " + std::to_string(lit) + "\n#define CUTAWAY " +
-            std::to_string(cutaway) + "\n#define OVERLAY " + std::to_string(overlay && lit) + "\n";
+            std::to_string(cutaway) + "\n#define OVERLAY " + std::to_string(overlay && lit) +
+            "\n#define TEXTURED " + std::to_string(textured) + "\n";
         program.id =
             Link(gl::kLitVertex, gl::kLitFragment, "lit", MotionPrefix(moving).c_str(), defines.c_str());
         if (!program.id) {
@@ -727,7 +771,12 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, 
         }
         glDepthMask(m.GetInt("_ZWrite") != 0 ? GL_TRUE : GL_FALSE);
 
-        const LitProgram* program = UseLit(m, overlay, Moves(item));
+        // Only what stands near the line of sight can open the hole; everything else keeps a shader
+        // without discard, whose hidden pixels the rasteriser skips before shading them.
+        const bool nearSight = camera.focus.w > 0.f &&
+                               NearSegment(item, camera.cameraPosition,
+                                           Vector3(camera.focus) + Vector3(0.f, 0.9f, 0.f), kCutawayReach);
+        const LitProgram* program = UseLit(m, overlay, Moves(item), nearSight);
         if (!program) continue;
         const LitUniforms& u = program->u;
         SetMotion(u, item, time);

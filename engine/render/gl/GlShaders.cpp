@@ -66,8 +66,9 @@ void main() {
 }
 )";
 
-// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS, ALPHA_TEST
-// and FOG (0/1) leave out what a draw does not use, since a software rasteriser runs every branch.
+// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS, ALPHA_TEST,
+// FOG and TEXTURED (0/1) leave out what a draw does not use, since a software rasteriser runs every
+// branch. Without a base map the white texture's sample would change nothing and cost a filtered fetch.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -202,7 +203,11 @@ void main() {
 #if CUTAWAY
     Cutaway();
 #endif
+#if TEXTURED
     vec4 albedo = texture(uBaseMap, vUv) * uBaseColor * vColor;
+#else
+    vec4 albedo = uBaseColor * vColor;
+#endif
 #if ALPHA_TEST
     if (albedo.a < uCutoff) discard;
 #endif
@@ -280,7 +285,8 @@ void main() {
 
 // Fast approximate anti-aliasing: where the four diagonal neighbours disagree in brightness, two
 // samples along the edge replace the pixel. Seven fetches, no branches (a software rasteriser runs
-// both sides of a branch anyway).
+// both sides of a branch anyway). The pixel and its neighbours lie on texel centres, so they are read
+// whole (texelFetch skips the filtering a sample would do for the same value).
 const char* const kResolveFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uFrame;
@@ -288,11 +294,13 @@ uniform vec2 uTexel;
 out vec4 fragColor;
 void main() {
     const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    vec4 centre = texture(uFrame, vUv);
-    float nw = dot(textureOffset(uFrame, vUv, ivec2(-1, 1)).rgb, toLuma);
-    float ne = dot(textureOffset(uFrame, vUv, ivec2(1, 1)).rgb, toLuma);
-    float sw = dot(textureOffset(uFrame, vUv, ivec2(-1, -1)).rgb, toLuma);
-    float se = dot(textureOffset(uFrame, vUv, ivec2(1, -1)).rgb, toLuma);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    vec4 centre = texelFetch(uFrame, at, 0);
+    float nw = dot(texelFetch(uFrame, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb, toLuma);
+    float ne = dot(texelFetch(uFrame, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb, toLuma);
+    float sw = dot(texelFetch(uFrame, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb, toLuma);
+    float se = dot(texelFetch(uFrame, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb, toLuma);
     float m = dot(centre.rgb, toLuma);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
