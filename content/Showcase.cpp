@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "content/DataCatalogues.h"
@@ -10,10 +11,13 @@
 #include "content/art/ArtLibrary.h"
 #include "content/art/ArtTextures.h"
 #include "content/levels/LevelMap.h"
+#include "content/screens/HudScreens.h"
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/MatchTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -25,11 +29,15 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/particles/ParticleRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "game/Scripts/Characters/ModelRendererTavrin.h"
+#include "game/Scripts/Combat/Timer.h"
+#include "game/Scripts/GUI/GamePlayGUITavrin.h"
+#include "game/Scripts/GUI/GameStatusBarTavrin.h"
+#include "game/Scripts/GUI/StartGameCountDownTavrin.h"
 
 namespace content {
 
@@ -73,36 +81,29 @@ bool IsOpen(const LevelMap& map, Vector3 point)
     return true;
 }
 
-void AddHud(engine::World& world)
+// The game's own match screen as play shows it: the stick, the timer, the head count with the
+// seekers' faces, the pause button, the packs and the skills (the first match's tips and the start
+// count are gone by then).
+void AddHud(engine::World& world, int seekers, int hiders)
 {
-    auto& canvasObject = world.CreateGameObjectWith<engine::ui::RectTransform>("HUD");
-    canvasObject.AddComponent<engine::ui::Canvas>();
+    RegisterHudScreens();
     ArtLibrary::RegisterUiSprites(world.Subsystem<engine::RenderSystem>().ui());
-    auto add = [&](const char* sprite, engine::Vector2 position, engine::Vector2 size, const char* label) {
-        auto& element =
-            world.CreateGameObjectWith<engine::ui::RectTransform>("element", &canvasObject.transform());
-        auto& rect = static_cast<engine::ui::RectTransform&>(element.transform());
-        rect.SetSizeDelta(size);
-        rect.SetAnchoredPosition(position);
-        auto& image = element.AddComponent<engine::ui::Image>();
-        image.SetSprite(engine::ui::Sprite{sprite, size});
-        image.SetType(engine::ui::Image::Type::Sliced);
-        if (!label) return;
-        auto& textObject =
-            world.CreateGameObjectWith<engine::ui::RectTransform>("label", &element.transform());
-        static_cast<engine::ui::RectTransform&>(textObject.transform()).SetSizeDelta(size);
-        auto& text = textObject.AddComponent<engine::ui::Text>();
-        text.SetText(label);
-        text.SetFontSize(40);
-        text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
-    };
-    add("UI/Panel", {0.f, 860.f}, {520.f, 110.f}, "0:42");
-    add("UI/Panel", {-380.f, 860.f}, {230.f, 90.f}, "1250");
-    add("UI/Panel", {380.f, 860.f}, {230.f, 90.f}, "3/6");
-    add("UI/Button", {-330.f, -640.f}, {240.f, 120.f}, "Q");
-    add("UI/ButtonBlue", {330.f, -640.f}, {240.f, 120.f}, "E");
-    add("UI/JoystickRing", {0.f, -700.f}, {300.f, 300.f}, nullptr);
-    add("UI/JoystickKnob", {0.f, -700.f}, {130.f, 130.f}, nullptr);
+    const auto prefab =
+        engine::Resources::Load<engine::Prefab>(std::string("GUI/") + GUINamesTavrin::GamePlay);
+    if (!prefab) return;
+    GameObject& object = engine::ui::RectTransform::Instantiate(*prefab, nullptr);
+    auto* screen = object.GetComponent<GamePlayGUITavrin>();
+    if (!screen) return;
+    screen->tutorialGroup->SetActive(false);
+    screen->startGameCountDown->gameObject().SetActive(false);
+    screen->playTimer->CountDown(44, {});
+    GameStatusBarTavrin& bar = *screen->statusBar;
+    bar.numOfSeekerText->SetText(std::to_string(seekers));
+    bar.numOfHiderText->SetText(std::to_string(hiders));
+    bar.progressBar->SetFillAmount(static_cast<float>(hiders) /
+                                   static_cast<float>(std::max(seekers + hiders, 1)));
+    for (size_t i = 0; i < bar.seekerAvatarImages.size(); ++i)
+        bar.seekerAvatarImages[i]->gameObject().SetActive(static_cast<int>(i) < seekers);
 }
 
 void AddMainCamera(engine::World& world)
@@ -149,16 +150,17 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
         }
     GameObject& player = Character(world, shot.seeker, 0);
     player.transform().SetPosition(start);
+    // The effect, when there is one, takes the first spot.
+    const int wanted = shot.characters - 1 + (shot.effect.empty() ? 0 : 1);
     std::vector<Vector3> spots;
-    for (float forward = 2.5f; forward < 16.f && static_cast<int>(spots.size()) < shot.characters - 1;
-         forward += 1.7f) {
+    for (float forward = 2.5f; forward < 16.f && static_cast<int>(spots.size()) < wanted; forward += 1.7f) {
         for (float side : {0.f, -2.2f, 2.2f, -4.4f, 4.4f}) {
             const Vector3 spot = start + Vector3(side + 0.4f * forward - 1.5f, 0.f, forward);
-            if (IsOpen(*map, spot) && static_cast<int>(spots.size()) < shot.characters - 1)
-                spots.push_back(spot);
+            if (IsOpen(*map, spot) && static_cast<int>(spots.size()) < wanted) spots.push_back(spot);
         }
     }
     world.CreateGameObject("Particles").AddComponent<engine::ParticleRenderer>();
+    int seekers = shot.seeker ? 1 : 0, hiders = shot.seeker ? 0 : 1;
     for (size_t i = 0; i < spots.size(); ++i) {
         if (i == 0 && !shot.effect.empty()) {
             // Where the one just caught stood: a couple of metres ahead, in plain view.
@@ -166,7 +168,9 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
                 world.Instantiate(*effect, start + Vector3(0.f, 0.9f, 2.2f), engine::QuaternionIdentity);
             continue;
         }
-        GameObject& other = Character(world, !shot.seeker && i % 2 == 0, static_cast<int>(i) + 1);
+        const bool ghost = !shot.seeker && i % 2 == 0;
+        ++(ghost ? seekers : hiders);
+        GameObject& other = Character(world, ghost, static_cast<int>(i) + 1);
         other.transform().SetPosition(spots[i]);
         other.transform().SetRotation(engine::Euler(0.f, 150.f + static_cast<float>(i) * 47.f, 0.f));
         if (shot.scan) {
@@ -184,7 +188,7 @@ bool Showcase::Match(engine::World& world, engine::SteppedClock& clock, const Ma
     follow.SetLookAt(&ahead.transform());
     follow.SetFollowOffset({0.f, 7.5f, -6.5f});
     follow.SetPriority(20);
-    if (shot.hud) AddHud(world);
+    if (shot.hud) AddHud(world, seekers, hiders);
     Step(world, clock, shot.effect.empty() ? 0.5f : shot.effectSeconds);
     return true;
 }

@@ -16,9 +16,9 @@ public:
         int characters = 12;  // the player included
         bool seeker = false;  // the player is a ghost (a seeker) and the others are hiders
         bool scan = false;    // the others are seen through walls
-        bool hud = true;      // a HUD like the match's
-        // A burst of this match effect (MatchTemplates) a little ahead of the player, in place of one
-        // of the others, caught `effectSeconds` after it started; empty for none.
+        bool hud = true;      // the match screen, as in play
+        // A burst of this match effect (MatchTemplates) a little ahead of the player, where one of the
+        // others was just caught, caught `effectSeconds` after it started; empty for none.
         std::string effect = {};
         float effectSeconds = 0.25f;
     };

@@ -9,6 +9,7 @@
 #include "content/Showcase.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Screen.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
     };
     int failed = 0;
     for (const Shot& shot : shots) {
+        // The same particles on every run, so a picture changes only when the look does.
+        engine::Random::InitState(7);
         auto clock = std::make_shared<engine::SteppedClock>();
         engine::World world(clock);
         engine::Screen::SetSize(1080, 1920);
