@@ -346,6 +346,23 @@ json AutomationDriver::Key(const json& args)
     return Refuse("\"action\" must be \"down\", \"up\" or \"tap\"");
 }
 
+engine::ui::Joystick* AutomationDriver::FindJoystick()
+{
+    // A stick may wait hidden until a finger lands on its touch area (its parent), as a floating
+    // stick does: then the press goes to the middle of that area and the stick comes under it.
+    auto* events = EventsOf(session_.world());
+    if (!events) return nullptr;
+    for (engine::ui::Canvas* canvas : events->CanvasesInSortOrder()) {
+        if (!canvas->gameObject().activeInHierarchy()) continue;
+        auto* stick = canvas->gameObject().GetComponentInChildren<engine::ui::Joystick>(true);
+        if (stick &&
+            (stick->gameObject().activeInHierarchy() ||
+             (stick->transform().parent() && stick->transform().parent()->gameObject().activeInHierarchy())))
+            return stick;
+    }
+    return nullptr;
+}
+
 json AutomationDriver::Joystick(const json& args)
 {
     std::string error;
@@ -361,21 +378,18 @@ json AutomationDriver::Joystick(const json& args)
         joystickHeld_ = false;
         return Done();
     }
-    // A stick may wait hidden until a finger lands on its touch area (its parent), as a floating
-    // stick does: then the press goes to the middle of that area and the stick comes under it.
-    engine::ui::Joystick* stick = nullptr;
-    if (auto* events = EventsOf(session_.world())) {
-        for (engine::ui::Canvas* canvas : events->CanvasesInSortOrder()) {
-            if (!canvas->gameObject().activeInHierarchy()) continue;
-            stick = canvas->gameObject().GetComponentInChildren<engine::ui::Joystick>(true);
-            if (stick && (stick->gameObject().activeInHierarchy() ||
-                          (stick->transform().parent() &&
-                           stick->transform().parent()->gameObject().activeInHierarchy())))
-                break;
-            stick = nullptr;
-        }
-    }
+    engine::ui::Joystick* stick = FindJoystick();
     if (!stick) return Refuse("no joystick on screen");
+    // The game let go of a held stick (a screen came over it and went): the finger lifts for a frame,
+    // then presses again.
+    if (joystickHeld_ && !stick->isPressed()) {
+        engine::Input::TouchUp(kJoystickFinger, joystickCentre_);
+        joystickHeld_ = false;
+        json lifted = RunFrames(1);
+        if (!lifted["ok"].get<bool>()) return lifted;
+        stick = FindJoystick();
+        if (!stick) return Refuse("no joystick on screen");
+    }
     auto* area = stick->background()
                      ? stick->background()
                      : dynamic_cast<engine::ui::RectTransform*>(&stick->gameObject().transform());
@@ -401,6 +415,14 @@ json AutomationDriver::Joystick(const json& args)
         joystickHeld_ = true;
         json pressed = RunFrames(1);
         if (!pressed["ok"].get<bool>()) return pressed;
+        // A screen still opening takes no press: the finger lifts again, as a person's would on a
+        // stick that did not come up, and the push can be tried again.
+        stick = FindJoystick();
+        if (!stick || !stick->isPressed()) {
+            engine::Input::TouchUp(kJoystickFinger, centre);
+            joystickHeld_ = false;
+            return Refuse("the joystick took no press (its screen takes no touch yet)");
+        }
     }
     engine::Input::TouchMove(kJoystickFinger, centre + push * radius);
     return Done();

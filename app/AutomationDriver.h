@@ -10,6 +10,10 @@
 #include "app/AutomationCommand.h"
 #include "engine/math/Math.h"
 
+namespace engine::ui {
+class Joystick;
+}
+
 namespace app {
 
 class GameSession;
@@ -65,6 +69,7 @@ private:
     nlohmann::json Tap(const nlohmann::json& args);
     nlohmann::json Key(const nlohmann::json& args);
     nlohmann::json Joystick(const nlohmann::json& args);
+    engine::ui::Joystick* FindJoystick();
     nlohmann::json Drag(const nlohmann::json& args);
     nlohmann::json Touch(const nlohmann::json& args);
     nlohmann::json Step(const nlohmann::json& args);

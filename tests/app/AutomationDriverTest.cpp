@@ -13,7 +13,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -259,6 +261,68 @@ TEST_F(AutomationDriverTest, TheJoystickWalksThePlayerOnlyWhenItCanBeTouched)
     EXPECT_GT(player()["position"][2].get<double>(), before + 1.0) << player();
     EXPECT_TRUE(Send(R"({"cmd":"joystick","x":0,"y":0})")["ok"]);
     Send(R"({"cmd":"step","frames":3})");
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A stick of the test's own, centred on a canvas above everything, whose group can refuse touches
+// as a screen that is still opening does.
+struct TestStick {
+    engine::ui::CanvasGroup* group = nullptr;
+    engine::ui::Joystick* stick = nullptr;
+};
+
+TestStick MakeStick(engine::World& world)
+{
+    auto& root = world.CreateGameObjectWith<engine::ui::RectTransform>("StickCanvas");
+    root.AddComponent<engine::ui::Canvas>().SetSortingOrder(1000);
+    auto& area = world.CreateGameObjectWith<engine::ui::RectTransform>("Area", &root.transform());
+    static_cast<engine::ui::RectTransform&>(area.transform()).SetSizeDelta({400.f, 400.f});
+    TestStick made;
+    made.group = &area.AddComponent<engine::ui::CanvasGroup>();
+    auto& stick = world.CreateGameObjectWith<engine::ui::RectTransform>("Stick", &area.transform());
+    static_cast<engine::ui::RectTransform&>(stick.transform()).SetSizeDelta({300.f, 300.f});
+    stick.AddComponent<engine::ui::Image>();
+    made.stick = &stick.AddComponent<engine::ui::Joystick>();
+    made.stick->SetFloating(false);
+    return made;
+}
+
+// A stick that takes no press (its screen still opening), or one the game let go of, must not leave
+// the driver holding a dead finger: the first push is refused with the finger lifted, the next one
+// after the game let go presses afresh.
+TEST_F(AutomationDriverTest, AJoystickPushNeverHoldsAStickThatTookNoPress)
+{
+    Send(R"({"cmd":"step","frames":2})");
+    TestStick test = MakeStick(session->world());
+    test.group->SetInteractable(false);
+    Send(R"({"cmd":"step","frames":1})");
+    const json refused = Send(R"({"cmd":"joystick","x":0,"y":1})");
+    EXPECT_FALSE(refused["ok"]) << refused;
+    EXPECT_NE(refused["error"].get<std::string>().find("took no press"), std::string::npos) << refused;
+    Send(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_FALSE(test.stick->isPressed());
+
+    test.group->SetInteractable(true);
+    ASSERT_TRUE(Send(R"({"cmd":"joystick","x":0,"y":1})")["ok"]);
+    Send(R"({"cmd":"step","frames":2})");
+    EXPECT_TRUE(test.stick->isPressed());
+    EXPECT_GT(test.stick->Vertical(), 0.5f);
+
+    // The game lets go (the stick's object goes away for a moment): the same push presses again.
+    test.stick->gameObject().SetActive(false);
+    test.stick->gameObject().SetActive(true);
+    EXPECT_FALSE(test.stick->isPressed());
+    ASSERT_TRUE(Send(R"({"cmd":"joystick","x":0,"y":1})")["ok"]);
+    Send(R"({"cmd":"step","frames":2})");
+    EXPECT_TRUE(test.stick->isPressed());
+    EXPECT_GT(test.stick->Vertical(), 0.5f);
+    EXPECT_TRUE(Send(R"({"cmd":"joystick","x":0,"y":0})")["ok"]);
+    Send(R"({"cmd":"step","frames":2})");
     EXPECT_EQ(engine::Input::touchCount(), 0);
 }
 
