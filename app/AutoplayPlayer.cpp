@@ -11,12 +11,14 @@
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 #include "game/Scripts/Characters/CharacterTavrin.h"
 #include "game/Scripts/Characters/PlayerMoverTavrin.h"
 #include "game/Scripts/Characters/PlayerTavrin.h"
 #include "game/Scripts/Combat/BoxTavrin.h"
 #include "game/Scripts/Combat/CollectableItemTavrin.h"
+#include "game/Scripts/Match/ConstantsTavrin.h"
 #include "game/Scripts/Match/GameCharactersControllerTavrin.h"
 #include "game/Scripts/Match/GamePlayControllerTavrin.h"
 
@@ -34,13 +36,22 @@ constexpr float kStrikeAngle = 35.f;   // degrees either side of the facing
 constexpr float kLookAround = 16.f;    // boxes and pick-ups this near are worth the walk
 constexpr float kTurnSlack = 12.f;     // degrees of aim error left alone
 constexpr float kProbePixels = 120.f;  // the first drag, to learn how far a pixel turns
+// An opponent gone off the screen is still remembered this long: a seeker chases where a hider went for
+// a moment; a hider keeps clear of where it saw a seeker for longer.
+constexpr double kChaseMemorySeconds = 1.5;
+constexpr double kDangerMemorySeconds = 6.0;
+constexpr int kGlanceEvery = 24;          // decisions between looks around while nothing is in sight
+constexpr float kEaseDistance = 1.5f;     // the stick is eased off this near the end of the way
+constexpr float kBoxReach = 2.2f;         // a box this near is struck (from its centre, flat)
+constexpr float kBoxStandOff = 1.0f;      // nearer than this to a box's centre is inside it: step back
+constexpr int kBlowsBeforeGivingUp = 18;  // decisions at one box (three seconds)
 
 // Buttons by the last part of their path, lower case. Taken in this order; the role buttons come first
 // and are handled apart. Never a revive, an advertisement or a shop.
 // "box": the prize board's boxes, opened until its done button shows.
 const std::vector<std::string> kProgressButtons = {
     "play", "next", "continue", "collect", "claim", "nothanks", "loseit", "refuse", "no",
-    "skip", "home", "close",    "later",   "done",  "ok",       "back",   "getit", "box"};
+    "skip", "home", "close",    "later",   "done",  "ok",       "back",   "getit",  "box"};
 // The role buttons: on the home screen, then the role choice's paid ones, then its free random one.
 const std::vector<std::string> kSeekerButtons = {"seeker", "ghost", "random"};
 const std::vector<std::string> kHiderButtons = {"hider", "human", "random"};
@@ -78,6 +89,15 @@ float WrapDegrees(float degrees)
 float DegreesTowards(engine::Vector3 from, engine::Vector3 to)
 {
     return glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+}
+
+// On the screen: in front of the camera and inside its picture (judged at chest height).
+bool OnScreen(engine::Vector3 position)
+{
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return true;
+    const engine::Vector3 view = camera->WorldToViewportPoint(position + engine::Vector3(0.f, 1.f, 0.f));
+    return view.z > 0.f && view.x >= 0.f && view.x <= 1.f && view.y >= 0.f && view.y <= 1.f;
 }
 
 engine::Transform& BodyOf(const PlayerTavrin& player)
@@ -121,6 +141,12 @@ void AutoplayPlayer::MatchEnded()
     nextRole_ = role_ ? *role_
                       : (std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? Team::Seeker : Team::Hider);
     wanderGoal_.reset();
+    fleeGoal_.reset();
+    lastSeen_.reset();
+    givenUpBoxes_.clear();
+    playStartedAt_.reset();
+    struckBox_ = nullptr;
+    blowsAtBox_ = 0;
 }
 
 bool AutoplayPlayer::Act()
@@ -196,9 +222,10 @@ bool AutoplayPlayer::Turn(PlayerTavrin& player, float degrees)
     const float height = static_cast<float>(engine::Screen::height());
     const bool probing = degreesPerPixel_ == 0.f;
     float pixels = probing ? kProbePixels : degrees / degreesPerPixel_;
-    pixels = std::clamp(pixels, -0.4f * width, 0.4f * width);
-    // Right of the middle, clear of the crosshair, the joystick (lower left) and the packs (lower right).
-    const float x = 0.7f * width, y = 0.5f * height;
+    pixels = std::clamp(pixels, -0.6f * width, 0.6f * width);
+    // Across the middle of the upper screen: above the crosshair and the start countdown, below the
+    // status bar, and short of the skill buttons down the right edge, which a drag from there would press.
+    const float x = 0.45f * width, y = 0.75f * height;
     const float before = Yaw(player);
     if (!Run({{"cmd", "drag"},
               {"from", {x - pixels * 0.5f, y}},
@@ -225,7 +252,19 @@ engine::Vector3 AutoplayPlayer::NextCorner(engine::Vector3 from, engine::Vector3
     return to;
 }
 
-engine::Vector3 AutoplayPlayer::ChooseGoal(PlayerTavrin& player, const CharacterTavrin* nearest,
+bool AutoplayPlayer::HandsFree() const
+{
+    // The start countdown on the screen: until it ends a hider's blows do nothing.
+    return playStartedAt_ && world_.time().time - *playStartedAt_ >= ConstantsTavrin::TIME_BLIND_FOLD;
+}
+
+bool AutoplayPlayer::Worthwhile(const BoxTavrin& box) const
+{
+    return !box.IsBroken() &&
+           std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), &box) == givenUpBoxes_.end();
+}
+
+engine::Vector3 AutoplayPlayer::ChooseGoal(PlayerTavrin& player, const std::optional<engine::Vector3>& threat,
                                            float distance)
 {
     const engine::Vector3 at = player.transform().position();
@@ -233,40 +272,61 @@ engine::Vector3 AutoplayPlayer::ChooseGoal(PlayerTavrin& player, const Character
     auto* navigation = world_.FindSubsystem<engine::NavMeshWorld>();
     std::uniform_real_distribution<float> unit(-1.f, 1.f);
     if (match->GetCurTeam() == Team::Seeker) {
-        if (nearest) return nearest->transform().position();
-    } else if (nearest && distance < kDangerRange) {
-        // The reachable point of a ring around the player farthest from the seeker.
-        const engine::Vector3 threat = nearest->transform().position();
+        if (threat) return *threat;
+    } else if (threat && distance < kDangerRange) {
+        wanderGoal_.reset();
+        // Kept while it still leads away: choosing afresh every decision would dither between two.
+        if (fleeGoal_ && Flat(*fleeGoal_, at) > 1.5f && Flat(*fleeGoal_, *threat) > distance)
+            return *fleeGoal_;
+        // The point of a ring around the player, as far as a straight run reaches, farthest from the
+        // seeker.
         engine::Vector3 best = at;
         float bestScore = -1.f;
         for (int i = 0; i < 8; ++i) {
             const float angle = glm::radians(45.f * static_cast<float>(i) + 20.f * unit(random_));
             engine::Vector3 candidate = at + engine::Vector3(std::sin(angle), 0.f, std::cos(angle)) * 7.f;
             engine::NavMeshHit hit;
-            if (navigation && navigation->SamplePosition(candidate, hit, 3.f, engine::NavMesh::AllAreas))
+            if (navigation && navigation->Raycast(at, candidate, hit, engine::NavMesh::AllAreas))
                 candidate = hit.position;
-            const float score = Flat(candidate, threat) + 0.3f * Flat(candidate, at);
+            const float score = Flat(candidate, *threat) + 0.3f * Flat(candidate, at);
             if (score > bestScore) {
                 bestScore = score;
                 best = candidate;
             }
         }
-        wanderGoal_.reset();
+        fleeGoal_ = best;
         return best;
     } else {
-        if (const auto* box = NearestInScenes<BoxTavrin>(world_, at, kLookAround,
-                                                         [](const BoxTavrin& b) { return !b.IsBroken(); }))
-            return box->transform().position();
+        fleeGoal_.reset();
+        // Not while the start countdown still holds the hands, and not near where a seeker was seen.
+        const auto clear = [&](engine::Vector3 there) {
+            return !threat || Flat(there, *threat) > kDangerRange;
+        };
+        if (HandsFree()) {
+            if (const auto* box = NearestInScenes<BoxTavrin>(
+                    world_, at, kLookAround,
+                    [&](const BoxTavrin& b) { return Worthwhile(b) && clear(b.transform().position()); }))
+                return box->transform().position();
+        }
         if (const auto* item = NearestInScenes<CollectableItemTavrin>(
-                world_, at, kLookAround, [](const CollectableItemTavrin&) { return true; }))
+                world_, at, kLookAround,
+                [&](const CollectableItemTavrin& i) { return clear(i.transform().position()); }))
             return item->transform().position();
     }
     if (!wanderGoal_ || Flat(*wanderGoal_, at) < 1.5f || decisions_ % 30 == 0) {
-        engine::Vector3 candidate = at + engine::Vector3(unit(random_), 0.f, unit(random_)) * 14.f;
-        engine::NavMeshHit hit;
-        if (navigation && navigation->SamplePosition(candidate, hit, 6.f, engine::NavMesh::AllAreas))
-            candidate = hit.position;
-        wanderGoal_ = candidate;
+        // A hider who saw a seeker wanders off the other way: the best of a few points.
+        float bestScore = -1.f;
+        for (int i = 0; i < (threat ? 4 : 1); ++i) {
+            engine::Vector3 candidate = at + engine::Vector3(unit(random_), 0.f, unit(random_)) * 14.f;
+            engine::NavMeshHit hit;
+            if (navigation && navigation->SamplePosition(candidate, hit, 6.f, engine::NavMesh::AllAreas))
+                candidate = hit.position;
+            const float score = threat ? Flat(candidate, *threat) : 0.f;
+            if (score > bestScore) {
+                bestScore = score;
+                wanderGoal_ = candidate;
+            }
+        }
     }
     return *wanderGoal_;
 }
@@ -279,7 +339,8 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
     const engine::Vector3 at = player.transform().position();
     const CharacterTavrin* nearest = nullptr;
     float distance = 1e9f;
-    // Only the opponents a person would see on screen: visible, near enough, not behind a wall.
+    // Only the opponents a person would see on screen: visible, in the picture, near enough, not behind
+    // a wall.
     auto* navigation = world_.FindSubsystem<engine::NavMeshWorld>();
     if (roster) {
         for (const CharacterTavrin* other : roster->TeamList(Opposite(team))) {
@@ -287,7 +348,7 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
             const engine::Vector3 there = other->transform().position();
             const float d = Flat(at, there);
             engine::NavMeshHit hit;
-            if (d >= distance || d > kSightRange ||
+            if (d >= distance || d > kSightRange || !OnScreen(there) ||
                 (navigation && navigation->Raycast(at, there, hit, engine::NavMesh::AllAreas) &&
                  Flat(hit.position, there) > 1.f))
                 continue;
@@ -298,19 +359,83 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
     int framesLeft = kFramesPerDecision;
     if (!player.IsAlive()) return StepFrames(framesLeft);
 
-    const engine::Vector3 goal = ChooseGoal(player, nearest, distance);
+    // An opponent that just went off the screen is where it was last seen, for a moment, as a person
+    // remembers it; a seeker who reaches that place and finds no one forgets it.
+    const double now = world_.time().time;
+    if (!playStartedAt_) playStartedAt_ = now;
+    if (nearest) {
+        lastSeen_ = nearest->transform().position();
+        lastSeenAt_ = now;
+    } else if (lastSeen_ &&
+               (now - lastSeenAt_ > (team == Team::Seeker ? kChaseMemorySeconds : kDangerMemorySeconds) ||
+                (team == Team::Seeker && Flat(*lastSeen_, at) < 1.5f))) {
+        lastSeen_.reset();
+    }
+    const std::optional<engine::Vector3> threat = lastSeen_;
+    const float threatDistance = threat ? Flat(at, *threat) : 1e9f;
+
+    const engine::Vector3 goal = ChooseGoal(player, threat, threatDistance);
     const engine::Vector3 corner = NextCorner(at, goal);
     engine::Vector3 heading(corner.x - at.x, 0.f, corner.z - at.z);
-    const bool arrived = glm::length(heading) < 0.5f;
+    float toCorner = glm::length(heading);
+    // A box is broken from in front of it: the packs' blows start from the arms and miss a box the player
+    // stands inside, and the player's walking does not stop at one.
+    const BoxTavrin* box = nullptr;
+    if (team == Team::Hider && HandsFree() && threatDistance > kDangerRange)
+        box = NearestInScenes<BoxTavrin>(world_, at, kBoxReach,
+                                         [this](const BoxTavrin& b) { return Worthwhile(b); });
+    // A box that does not break after a while of blows (the player holding a weapon that leaves boxes
+    // alone) is given up, as a person would.
+    if (box && box == struckBox_ && ++blowsAtBox_ > kBlowsBeforeGivingUp) {
+        givenUpBoxes_.push_back(box);
+        box = nullptr;
+    } else if (box != struckBox_) {
+        struckBox_ = box;
+        blowsAtBox_ = 0;
+    }
+    const float toBox = box ? Flat(at, box->transform().position()) : 1e9f;
+    if (box && toBox < kBoxStandOff) {
+        const engine::Vector3 there = box->transform().position();
+        heading = toBox > 0.05f ? engine::Vector3(at.x - there.x, 0.f, at.z - there.z)
+                                : engine::Vector3(1.f, 0.f, 0.f);
+        heading = glm::normalize(heading) * 0.6f;
+        toCorner = glm::length(heading);
+    } else if (box) {
+        heading = engine::Vector3(0.f);
+        toCorner = 0.f;
+    }
+    const bool arrived = toCorner < 0.5f;
+    // Face the opponent once near (the seeker's catch and the hider's swing both go forward), a box in
+    // reach to break it, now and then somewhere else to look around, otherwise the way being walked.
+    const bool faceOpponent = threat && threatDistance < (team == Team::Seeker ? 10.f : kStrikeRange * 2.f);
+    float wanted = arrived ? Yaw(player) : DegreesTowards(at, corner);
+    if (faceOpponent)
+        wanted = DegreesTowards(at, *threat);
+    else if (box)
+        wanted = DegreesTowards(at, box->transform().position());
+    else if (!threat && decisions_ % kGlanceEvery == 0)
+        wanted = Yaw(player) + std::uniform_real_distribution<float>(90.f, 270.f)(random_);
+    const float error = WrapDegrees(wanted - Yaw(player));
+    const bool turning = std::abs(error) > kTurnSlack;
+
+    // The stick walks relative to the facing: pushed for the facing the turn below ends on, so a big turn
+    // does not send the first steps the wrong way; eased off near the end of the way, so the player
+    // stops there instead of circling it.
     engine::Transform& body = BodyOf(player);
-    engine::Vector3 forward = body.forward(), right = body.right();
+    const engine::Quaternion turn =
+        glm::angleAxis(glm::radians(turning ? error : 0.f), engine::Vector3(0.f, 1.f, 0.f));
+    engine::Vector3 forward = turn * body.forward(), right = turn * body.right();
     forward.y = right.y = 0.f;
     engine::Vector2 push(0.f);
     if (!arrived && glm::length(forward) > 1e-3f && glm::length(right) > 1e-3f) {
-        heading = glm::normalize(heading);
+        const float strength =
+            Flat(corner, goal) < 0.1f || box ? std::min(1.f, toCorner / kEaseDistance) : 1.f;
+        heading = glm::normalize(heading) * strength;
         push = {glm::dot(heading, glm::normalize(right)), glm::dot(heading, glm::normalize(forward))};
     }
-    if (glm::length(push - joystickPush_) > 0.05f || (push != engine::Vector2(0.f)) != joystickHeld_) {
+    // Pushed again every time while walking: a stick the game let go of (a screen passing over it) is
+    // pressed afresh, as a person whose stick vanished touches it again.
+    if (push != engine::Vector2(0.f) || joystickHeld_) {
         const json answer =
             driver_.Execute({"joystick", {{"cmd", "joystick"}, {"x", push.x}, {"y", push.y}}});
         // Refused while another screen still covers the stick (the role reveal): tried again next time.
@@ -319,14 +444,7 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
             joystickPush_ = push;
         }
     }
-
-    // Face the opponent once near (the seeker's catch and the hider's swing both go forward), otherwise
-    // the way being walked.
-    const bool faceOpponent = nearest && distance < (team == Team::Seeker ? 10.f : kStrikeRange * 2.f);
-    const float wanted = faceOpponent ? DegreesTowards(at, nearest->transform().position())
-                                      : (arrived ? Yaw(player) : DegreesTowards(at, corner));
-    const float error = WrapDegrees(wanted - Yaw(player));
-    if (std::abs(error) > kTurnSlack) {
+    if (turning) {
         if (!Turn(player, error)) return false;
         framesLeft -= 5;
     }
@@ -336,10 +454,6 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
             nearest && distance < kStrikeRange &&
             std::abs(WrapDegrees(DegreesTowards(at, nearest->transform().position()) - Yaw(player))) <
                 kStrikeAngle;
-        const auto* box =
-            threatInReach ? nullptr : NearestInScenes<BoxTavrin>(world_, at, 2.5f, [](const BoxTavrin& b) {
-                return !b.IsBroken();
-            });
         if (threatInReach || box) {
             const char* key = std::uniform_int_distribution<int>(0, 1)(random_) == 0 ? "Q" : "E";
             if (!Run({{"cmd", "key"}, {"key", key}, {"action", "tap"}})) return false;

@@ -13,6 +13,7 @@
 namespace engine {
 class World;
 }
+class BoxTavrin;
 class CharacterTavrin;
 class PlayerTavrin;
 
@@ -56,11 +57,15 @@ private:
     bool Run(const nlohmann::json& command);
     bool StepFrames(int frames);
 
-    engine::Vector3 ChooseGoal(PlayerTavrin& player, const CharacterTavrin* nearest, float distance);
+    engine::Vector3 ChooseGoal(PlayerTavrin& player, const std::optional<engine::Vector3>& threat,
+                               float distance);
     engine::Vector3 NextCorner(engine::Vector3 from, engine::Vector3 to);
     // Drags on the aiming area to turn by about `degrees` (learning the drag's gain as it goes).
     bool Turn(PlayerTavrin& player, float degrees);
     float Yaw(const PlayerTavrin& player) const;
+    // Not broken, and not given up on this match.
+    bool Worthwhile(const BoxTavrin& box) const;
+    bool HandsFree() const;
 
     AutomationDriver& driver_;
     engine::World& world_;
@@ -73,6 +78,14 @@ private:
     float degreesPerPixel_ = 0.f;
     int calibrationTries_ = 0;
     std::optional<engine::Vector3> wanderGoal_;
+    std::optional<engine::Vector3> fleeGoal_;
+    // Where the nearest opponent was last seen on screen, and when (game time).
+    std::optional<engine::Vector3> lastSeen_;
+    double lastSeenAt_ = 0.0;
+    std::optional<double> playStartedAt_;  // game time of this match's first decision in play
+    std::vector<const BoxTavrin*> givenUpBoxes_;
+    const BoxTavrin* struckBox_ = nullptr;
+    int blowsAtBox_ = 0;
     double secondsSinceProgress_ = 0.0;
     int decisions_ = 0;
 };
