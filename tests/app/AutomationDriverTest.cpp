@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "DrivenGame.h"
 #include "app/AutomationCommand.h"
 #include "app/AutomationDriver.h"
 #include "app/GameSession.h"
@@ -50,29 +51,9 @@ TEST(AutomationCommandTest, RefusesWhatIsNotACommand)
 }
 
 // The real game session in a fresh data folder, with a control of the test's own on top.
-class AutomationDriverTest : public ::testing::Test {
+class AutomationDriverTest : public ::testing::Test, protected tavrin::test::DrivenGame {
 protected:
-    AutomationDriverTest()
-    {
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        options.dataDir = data.path();
-        options.seed = 7;
-        options.headless = true;
-        session = std::make_unique<app::GameSession>(options, clock);
-        driver = std::make_unique<app::AutomationDriver>(*session, [this] {
-            clock->Advance(1.0 / 60.0);
-            session->world().RunFrame();
-            return true;
-        });
-    }
-    ~AutomationDriverTest() override
-    {
-        driver.reset();
-        session.reset();
-        engine::Input::Reset();
-        engine::Screen::Reset();
-    }
+    AutomationDriverTest() : DrivenGame(7) {}
 
     json Send(const std::string& line) { return json::parse(driver->HandleLine(line)); }
 
@@ -90,13 +71,6 @@ protected:
         label.AddComponent<engine::ui::Text>().SetText("Play");
         return object.AddComponent<engine::ui::Button>();
     }
-
-    tavrin::test::TempDir data;
-    tavrin::test::LogCapture log;
-    app::Options options;
-    std::shared_ptr<engine::SteppedClock> clock = std::make_shared<engine::SteppedClock>();
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<app::AutomationDriver> driver;
 };
 
 TEST_F(AutomationDriverTest, StepsReadsAndEchoesTheId)

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "DrivenGame.h"
 #include "app/AutomationCommand.h"
 #include "app/AutomationDriver.h"
 #include "app/AutomationServer.h"
@@ -50,28 +51,12 @@ void SendText(int fd, const std::string& text)
 }
 
 // The headless session behind a server on a free loopback port; the test polls it as a window would.
-class AutomationServerTest : public ::testing::Test {
+class AutomationServerTest : public ::testing::Test, protected tavrin::test::DrivenGame {
 protected:
     AutomationServerTest()
     {
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        options.dataDir = data.path();
-        options.headless = true;
-        session = std::make_unique<app::GameSession>(options, clock);
-        driver = std::make_unique<app::AutomationDriver>(*session, [this] {
-            clock->Advance(1.0 / 60.0);
-            session->world().RunFrame();
-            return true;
-        });
         std::string error;
         EXPECT_TRUE(server.Listen(0, error)) << error;
-    }
-    ~AutomationServerTest() override
-    {
-        driver.reset();
-        session.reset();
-        engine::Input::Reset();
     }
 
     // Polls the server until the client has count answer lines (or a second passes).
@@ -97,12 +82,6 @@ protected:
         return answers;
     }
 
-    tavrin::test::TempDir data;
-    tavrin::test::LogCapture log;
-    app::Options options;
-    std::shared_ptr<engine::SteppedClock> clock = std::make_shared<engine::SteppedClock>();
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<app::AutomationDriver> driver;
     app::AutomationServer server;
 };
 

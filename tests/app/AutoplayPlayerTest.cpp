@@ -4,49 +4,17 @@
 #include <cmath>
 #include <memory>
 
-#include "app/AutomationDriver.h"
+#include "DrivenGame.h"
 #include "app/AutoplayPlayer.h"
-#include "app/GameSession.h"
-#include "engine/core/Input.h"
-#include "engine/ui/Screen.h"
 #include "game/Scripts/Characters/PlayerTavrin.h"
 #include "game/Scripts/Match/GamePlayControllerTavrin.h"
-#include "support/HeadlessWorld.h"
 
 namespace {
 
-// The real game in a fresh data folder, played by the autoplay through the automation driver.
-class AutoplayPlayerTest : public ::testing::Test {
+// The third level (the house, the first with a role choice) in a driven game.
+class AutoplayPlayerTest : public ::testing::Test, protected tavrin::test::DrivenGame {
 protected:
-    AutoplayPlayerTest()
-    {
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        options.dataDir = data.path();
-        options.seed = 5;
-        options.headless = true;
-        options.level = 2;  // the house: the first level with a role choice
-        session = std::make_unique<app::GameSession>(options, clock);
-        driver = std::make_unique<app::AutomationDriver>(*session, [this] {
-            clock->Advance(1.0 / 60.0);
-            session->world().RunFrame();
-            return true;
-        });
-    }
-    ~AutoplayPlayerTest() override
-    {
-        driver.reset();
-        session.reset();
-        engine::Input::Reset();
-        engine::Screen::Reset();
-    }
-
-    tavrin::test::TempDir data;
-    tavrin::test::LogCapture log;
-    app::Options options;
-    std::shared_ptr<engine::SteppedClock> clock = std::make_shared<engine::SteppedClock>();
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<app::AutomationDriver> driver;
+    AutoplayPlayerTest() : DrivenGame(5, 2) {}
 };
 
 // A hider in the first match of a run walks off from where it started: its first push lands as the
