@@ -12,6 +12,8 @@
 #include "engine/render/UiRenderer.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Services.h"
+#include "game/DorskExtension/GUI/GUIController.h"
+#include "game/DorskExtension/GUI/GUINamesTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/RunSettingsTavrin.h"
 
@@ -91,6 +93,17 @@ bool GameSession::IsSceneLive() const
             !scene->rootObjects().empty())
             return true;
     }
+    return false;
+}
+
+bool GameSession::IsHomeInView() const
+{
+    // An advertisement on screen pauses the application.
+    if (!IsSceneLive() || engine::Application::isPaused()) return false;
+    const auto* screens = DorskExtension::GUI::GUIController::Ins();
+    if (!screens) return false;
+    for (const auto& [name, gui] : screens->listGuis())
+        if (name == GUINamesTavrin::Home && gui && gui->isOpenning) return true;
     return false;
 }
 

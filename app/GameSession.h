@@ -33,6 +33,8 @@ public:
     std::string DataFailure() const;
     // The game data is loaded and a level's scene is up: what a player would see, not the loading sky.
     bool IsSceneLive() const;
+    // The start is over: the home screen is open over the live scene and no advertisement covers it.
+    bool IsHomeInView() const;
     // One line for the end of a run.
     std::string Summary(long long frames, double wallSeconds) const;
 

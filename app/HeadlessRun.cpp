@@ -23,8 +23,8 @@ int RunHeadless(const Options& options)
     long long frames = 0;
     bool failed = false;
     auto started = std::chrono::steady_clock::now();
-    // A screenshot with no frame budget waits for the scene a player would see, then lets it settle
-    // (the camera's blend onto the player, the first frame-rate reading).
+    // A screenshot with no frame budget waits for what a player sees once the start is over (home over
+    // the level, the start's advertisement gone), then lets it settle (the screen's slide-in).
     const bool waitForScene = options.screenshot && !options.frames;
     long long liveAt = -1;
     const int64_t budget = options.frames ? *options.frames : -1;
@@ -32,10 +32,10 @@ int RunHeadless(const Options& options)
     while ((budget < 0 || frames < budget) && !InterruptFlag::IsRaised() &&
            !engine::Application::quitRequested()) {
         if (waitForScene) {
-            if (liveAt < 0 && session.IsSceneLive()) liveAt = frames;
+            if (liveAt < 0 && session.IsHomeInView()) liveAt = frames;
             if (liveAt >= 0 && frames - liveAt >= kScreenshotSettleFrames) break;
             if (liveAt < 0 && frames >= kScreenshotWaitFrames) {
-                std::fprintf(stderr, "tavrin: no screenshot, the scene was not up after %d frames\n",
+                std::fprintf(stderr, "tavrin: no screenshot, the home screen was not up after %d frames\n",
                              kScreenshotWaitFrames);
                 failed = true;
                 break;

@@ -8,7 +8,7 @@ inline constexpr int kScreenshotWidth = 540;
 inline constexpr int kScreenshotHeight = 960;
 // A screenshot without a frame budget: at most this many frames (10 s of game time) for the scene to
 // come up, then this many (1.25 s) for it to settle and show a first frame-rate reading.
-inline constexpr int kScreenshotWaitFrames = 600;
+inline constexpr int kScreenshotWaitFrames = 1200;
 inline constexpr int kScreenshotSettleFrames = 75;
 
 // Builds the main scene and steps frames at 60 fps of stepped time until the frame budget is spent,

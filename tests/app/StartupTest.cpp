@@ -139,6 +139,9 @@ TEST(HeadlessRunTest, AScreenshotWithoutAFrameBudgetShowsTheLiveScene)
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
     EXPECT_LT(commonest, pixels * 3 / 4)
         << "one colour covers most of the picture: " << colours.size() << " colours";
+    // The start's advertisement (its yellow card) is gone before the picture is taken.
+    EXPECT_LT(colours[250u << 16 | 199u << 8 | 64u], pixels / 20)
+        << "the start's advertisement is in the picture";
 }
 
 // ---------------------------------------------------------------------------------------------------
