@@ -96,6 +96,7 @@ void GamePlayControllerTavrin::LoadLevel()
         return;
     }
     const std::string previousMap = currentLevelData ? currentLevelData->SceneName : std::string();
+    ++loadSerial;
     currentLevelData = *level;
     currentLevelIndex = index;
     currentMap = nullptr;
@@ -270,14 +271,16 @@ engine::Routine GamePlayControllerTavrin::EndSequence(bool won)
         SendLevelEvent("_failed");
         engine::Log::Info("Lose");
     }
+    const uint32_t serial = loadSerial;
     co_await engine::WaitForSeconds(TIME_DELAY_END);
-    OpenEndScreen(won);
+    if (serial == loadSerial) OpenEndScreen(won);
 }
 
 void GamePlayControllerTavrin::OpenEndScreen(bool won)
 {
     // The revive offer is read when the screen opens, after any advertisement.
-    auto open = [this, won] {
+    auto open = [this, won, serial = loadSerial] {
+        if (serial != loadSerial) return;
         if (won) {
             ShowScreen(GUINamesTavrin::Win, GUIParams{});
         } else {
@@ -319,5 +322,6 @@ void GamePlayControllerTavrin::SendLevelEvent(const std::string& suffix) const
     const int index = data ? data->CurrentLevel() : 0;
     engine::services::Services::Of(gameObject().world())
         .analytics()
-        .LogEvent(std::string(ConstantsTavrin::LOG_EXTRA_STRING) + "_level_" + std::to_string(index) + suffix);
+        .LogEvent(std::string(ConstantsTavrin::LOG_EXTRA_STRING) + "_level_" + std::to_string(index) +
+                  suffix);
 }

@@ -115,4 +115,7 @@ private:
     int32_t currentLevelIndex = 0;
     int32_t timePlay = 0;
     int32_t reviveTime = 0;
+    // Counts level loads: an end screen still on its way from a match that was left since (its
+    // delay held by a pause, an advertisement before it) does not open over what came next.
+    uint32_t loadSerial = 0;
 };

@@ -85,6 +85,23 @@ TEST_F(PauseTest, PauseFreezesTheMatchAndHomeLeavesItSilentlyForTheNextMatch)
     EXPECT_TRUE(match()->IsPlaying());
 }
 
+// The pause opened in the very frame the timer ran out holds the ended match's end screen back; its
+// home must drop that screen, or it opens later over whatever the player went on to.
+TEST_F(PauseTest, HomeFromAPauseThatCaughtTheEndDropsTheEndScreen)
+{
+    Boot({TestLevel{.hiders = 2, .timeSeeker = 6}});
+    StartAs(Team::Seeker);
+    ASSERT_TRUE(headless.StepUntil([&] { return !match()->IsPlaying(); }, 60 * 12));
+    DorskExtension::GUI::GUIController::Ins()->ShowGUI("PauseGUI");
+    headless.StepSeconds(0.6);
+    ASSERT_TRUE(IsOpen("PauseGUI"));
+    TapOn("PauseGUI/Content/Card/HomeButton");
+    ASSERT_TRUE(headless.StepUntil([&] { return IsOpen("HomeGUI"); }, 60 * 8));
+    ChooseRole(Team::Seeker);
+    headless.StepSeconds(6.0);
+    EXPECT_FALSE(IsOpen("LoseGUI")) << "the left match's end screen opened over the next one";
+}
+
 // An advertisement covers every screen: the back button must not reach the match below it.
 TEST_F(PauseTest, BackDuringAnAdvertisementLeavesTheMatchBelowAlone)
 {
