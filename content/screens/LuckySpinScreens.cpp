@@ -27,7 +27,6 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
 constexpr float kWheel = 800.f;
 constexpr float kSlotRadius = 265.f;
 // The wheel's centre above the screen's.

@@ -35,8 +35,6 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
-
 void AddSwitch(RectTransform& card, const std::string& name, SettingType type, float y)
 {
     RectTransform& row = Element(name, card, {0.5f, 1.f}, {0.f, y}, {760.f, 170.f});

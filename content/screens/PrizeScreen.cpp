@@ -19,7 +19,6 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
 constexpr float kBox = 250.f;
 
 template <class Box>

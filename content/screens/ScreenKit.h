@@ -23,6 +23,8 @@ class Text;
 namespace content::screens {
 
 inline constexpr engine::Vector2 kReference{1080.f, 1920.f};
+// Dark text on the light cards and cells of the meta screens.
+inline const engine::Color kInk(0.16f, 0.18f, 0.3f, 1.f);
 
 engine::ui::RectTransform& Rect(engine::GameObject& object);
 // Anchored at one point of the parent.

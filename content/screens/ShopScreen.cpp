@@ -31,7 +31,6 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::ui::RectTransform;
 
-const Color kInk(0.16f, 0.18f, 0.3f, 1.f);
 // Far from every map and beyond the main camera's far plane: only the preview camera sees the stage.
 const Vector3 kStagePosition{5000.f, 0.f, 5000.f};
 constexpr Vector2 kCell{300.f, 330.f};
