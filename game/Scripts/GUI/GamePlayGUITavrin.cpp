@@ -176,6 +176,8 @@ bool GamePlayGUITavrin::OnBack()
 {
     const GamePlayControllerTavrin* match = GamePlayControllerTavrin::Ins();
     if (!match || !match->IsPlaying()) return false;
+    // The key stands for the pause button: not while the start count or a tutorial hides it.
+    if (!pauseButton || !pauseButton->gameObject().activeInHierarchy()) return false;
     OnClickPauseButton();
     return true;
 }

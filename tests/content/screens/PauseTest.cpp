@@ -102,6 +102,36 @@ TEST_F(PauseTest, HomeFromAPauseThatCaughtTheEndDropsTheEndScreen)
     EXPECT_FALSE(IsOpen("LoseGUI")) << "the left match's end screen opened over the next one";
 }
 
+// The back key does what the pause button does, and only where the screen shows that button.
+TEST_F(PauseTest, BackPausesOnlyOnceThePauseButtonShows)
+{
+    Boot({TestLevel{.hiders = 2, .timeSeeker = 60}});
+    StartAs(Team::Seeker);
+    headless.StepSeconds(1.0);
+    ASSERT_FALSE(Shown("GamePlayGUI/PauseButton")) << "the start count is running";
+    Back();
+    EXPECT_FALSE(IsOpen("PauseGUI")) << "back during the start count";
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    headless.StepSeconds(5.0);
+    ASSERT_TRUE(Shown("GamePlayGUI/PauseButton"));
+    Back();
+    EXPECT_TRUE(IsOpen("PauseGUI"));
+}
+
+TEST_F(PauseTest, BackInATutorialWhichHasNoPauseLeavesItPlaying)
+{
+    Boot({TestLevel{
+        .scene = "Map_Tutorial_Hider", .tutorial = true, .team = "Hider", .seekers = 1, .timeHider = 300}});
+    TapOn("HomeGUI/PlayButton");
+    WaitForPlay();
+    headless.StepSeconds(6.0);
+    ASSERT_FALSE(Shown("GamePlayGUI/PauseButton"));
+    Back();
+    EXPECT_FALSE(IsOpen("PauseGUI"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_TRUE(match()->IsPlaying());
+}
+
 // An advertisement covers every screen: the back button must not reach the match below it.
 TEST_F(PauseTest, BackDuringAnAdvertisementLeavesTheMatchBelowAlone)
 {
