@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -168,6 +169,9 @@ void MatchTemplates::MakeBreakable(GameObject& block)
 {
     block.SetTag(std::string(TagNamesTavrin::Attackable));
     auto& box = block.AddComponent<BoxTavrin>();
+    // The player walks round a crate, not through it; bots' paths still cross it (it is not baked
+    // into the mesh, since it breaks).
+    block.AddComponent<engine::NavMeshObstacle>();
     box.breakEffect = Effect(kBoxBreakEffect);
     box.breakAudio = SoundBank::Get().boxBreak;
 }

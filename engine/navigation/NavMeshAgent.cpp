@@ -229,7 +229,7 @@ void NavMeshAgent::Move(Vector3 displacement)
     NavMeshData* mesh = isActiveAndEnabled() ? CurrentMesh() : nullptr;
     if (!mesh || !Finite(displacement)) return;
     const dtQueryFilter& filter = NavMeshData::Filter(-1);
-    Vector3 target = position_ + Flat(displacement);
+    const Vector3 target = navigation_->OutsideObstacles(position_ + Flat(displacement), radius_, height_);
     Vector3 result = position_;
     dtPolyRef visited[kMaxVisited];
     int visitedCount = 0;

@@ -41,8 +41,8 @@ public:
     Vector3 destination() const { return hasDestination_ ? destination_ : position_; }
     void ResetPath();
 
-    // Moves by the displacement over the mesh surface, sliding along its edges (y follows the
-    // surface). Does not change velocity. Ignored when disabled or off the mesh.
+    // Moves by the displacement over the mesh surface, sliding along its edges and the sides of
+    // obstacles (y follows the surface). Does not change velocity. Ignored when disabled or off the mesh.
     void Move(Vector3 displacement);
     // Teleports to the mesh point nearest to position (within the agent's query box); drops the path
     // and the velocity. False, with nothing changed, when no mesh is there. A disabled agent only

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/detail/NavMeshData.h"
 
 namespace engine {
@@ -289,6 +290,25 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent& agent)
 {
     agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
     separating_.clear();
+}
+
+void NavMeshWorld::AddObstacle(NavMeshObstacle& obstacle)
+{
+    if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end())
+        obstacles_.push_back(&obstacle);
+}
+
+void NavMeshWorld::RemoveObstacle(NavMeshObstacle& obstacle)
+{
+    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
+}
+
+Vector3 NavMeshWorld::OutsideObstacles(Vector3 point, float radius, float height) const
+{
+    // Twice: out of one box may be into a neighbour standing against it.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const NavMeshObstacle* obstacle : obstacles_) point = obstacle->PushOut(point, radius, height);
+    return point;
 }
 
 }  // namespace engine

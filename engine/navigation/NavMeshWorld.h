@@ -14,6 +14,7 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 
 namespace detail {
 class NavMeshData;
@@ -66,11 +67,17 @@ public:
     void StepAgents(float deltaTime);
     size_t agentCount() const { return agents_.size(); }
 
+    // Point moved out of every enabled NavMeshObstacle (see NavMeshObstacle::PushOut).
+    Vector3 OutsideObstacles(Vector3 point, float radius, float height) const;
+
 private:
     friend class NavMeshAgent;
+    friend class NavMeshObstacle;
 
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
+    void AddObstacle(NavMeshObstacle& obstacle);
+    void RemoveObstacle(NavMeshObstacle& obstacle);
     detail::NavMeshData* FindMesh(int meshId) const;
     // The newest mesh with a polygon within halfExtents (a box) of point; null when none.
     detail::NavMeshData* MeshNear(Vector3 point, Vector3 halfExtents) const;
@@ -87,7 +94,8 @@ private:
     std::vector<std::unique_ptr<detail::NavMeshData>> meshes_;  // oldest first
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshAgent*> separating_;  // reused every step
-    std::vector<Vector3> pushes_;            // reused every step
+    std::vector<NavMeshObstacle*> obstacles_;
+    std::vector<Vector3> pushes_;  // reused every step
 };
 
 }  // namespace engine

@@ -360,6 +360,34 @@ TEST_F(MatchTest, AnArmedHiderCannotStrikeForFiveSecondsThenBreaksTheBoxAhead)
     ASSERT_TRUE(headless.StepUntil([&] { return box->IsBroken(); }, 120)) << "the box was never struck";
 }
 
+// A crate in the player's way stops it, so the camera never ends up inside one; once broken it is no
+// longer in the way.
+TEST_F(MatchTest, ThePlayerWalksUpToACrateNotThroughItUntilItIsBroken)
+{
+    Boot({TestLevel{.timeHider = 60}});
+    match()->StartPlayWithHiderRole(true);
+    WaitForPlay();
+    headless.StepSeconds(0.5);
+    const Vector3 start = player().transform().position();
+    // To the right, where the spawn's corridor is open.
+    const Vector3 right = player().transform().right();
+    GameObject& crate = headless.Create("Crate");
+    crate.transform().SetPosition(start + right * 3.f + Vector3(0.f, 0.5f, 0.f));
+    crate.transform().SetRotation(player().transform().rotation());
+    crate.SetLayer(LayerConstantsTavrin::ITEM_LAYER);
+    crate.AddComponent<BoxCollider>();
+    content::MatchTemplates::MakeBreakable(crate);
+    const auto ahead = [&] { return glm::dot(player().transform().position() - start, right); };
+    Stick({1.f, 0.f});
+    headless.StepSeconds(1.5);
+    EXPECT_GT(ahead(), 1.5f) << "it walked up to the crate";
+    EXPECT_LT(ahead(), 2.5f) << "it stopped at the crate's side";
+    crate.GetComponent<BoxTavrin>()->BeAttacked(&player(), AttackType::KnockBack);
+    headless.StepSeconds(1.0);
+    Stick({0.f, 0.f});
+    EXPECT_GT(ahead(), 3.5f) << "the broken crate no longer stops it";
+}
+
 struct SpeedCase {
     int level;
     float attackSpeed;

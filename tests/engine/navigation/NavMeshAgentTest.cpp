@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavMeshWorld.h"
 #include "support/HeadlessWorld.h"
@@ -175,6 +176,63 @@ TEST_F(NavMeshAgentTest, MoveSlidesAlongWallsAndNeverLeavesTheMesh)
     // Move does not make the agent walk.
     headless.Step(5);
     EXPECT_EQ(agent.velocity(), Vector3(0.f));
+}
+
+// A crate in the way: a moved agent stops its radius short of it, slides along it when pushed at a
+// slant, never ends up inside, and walks through once the crate is gone or when it hangs overhead.
+TEST_F(NavMeshAgentTest, MoveStopsAtAnObstacleAndSlidesAlongIt)
+{
+    struct Case {
+        const char* name;
+        float yaw;
+        float lift;  // of the crate's bottom above the floor
+        bool blocks;
+    };
+    for (Case c : {Case{"square on", 0.f, 0.f, true}, Case{"turned", 30.f, 0.f, true},
+                   Case{"overhead", 0.f, 2.5f, false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject& crate = headless.Create("Crate");
+        crate.transform().SetPosition({0.f, c.lift + 0.5f, 4.f});
+        crate.transform().SetRotation(Euler(0.f, c.yaw, 0.f));
+        crate.transform().SetLocalScale({2.f, 1.f, 1.f});
+        crate.AddComponent<NavMeshObstacle>();
+        NavMeshAgent& agent = Spawn({0.2f, 0.f, 1.f});
+        ASSERT_TRUE(agent.isOnNavMesh());
+        // Seen from above, in the crate's own axes: how far outside its footprint the agent stands.
+        const auto clearance = [&] {
+            const Vector3 local = glm::inverse(crate.transform().rotation()) *
+                                  (agent.transform().position() - crate.transform().position());
+            const float dx = std::max(std::abs(local.x) - 1.f, 0.f);
+            const float dz = std::max(std::abs(local.z) - 0.5f, 0.f);
+            return std::sqrt(dx * dx + dz * dz);
+        };
+        for (int i = 0; i < 40; ++i) {
+            agent.Move({0.f, 0.f, 0.1f});
+            if (c.blocks) {
+                ASSERT_GE(clearance(), agent.radius() - 0.01f) << i;
+            }
+        }
+        if (!c.blocks) {
+            EXPECT_NEAR(agent.transform().position().z, 5.f, 0.01f);
+        } else {
+            EXPECT_LT(agent.transform().position().z, 3.6f) << "stopped before the crate";
+            // At a slant it slides off the crate's side and goes on past it.
+            for (int i = 0; i < 80; ++i) {
+                agent.Move({0.1f, 0.f, 0.05f});
+                ASSERT_GE(clearance(), agent.radius() - 0.01f) << i;
+            }
+            EXPECT_GT(agent.transform().position().z, 5.f);
+            EXPECT_TRUE(OnMesh(agent.transform().position()));
+            // Gone (broken): the way through is open.
+            crate.SetActive(false);
+            agent.Warp({0.f, 0.f, 1.f});
+            for (int i = 0; i < 40; ++i) agent.Move({0.f, 0.f, 0.1f});
+            EXPECT_NEAR(agent.transform().position().z, 5.f, 0.01f);
+        }
+        Object::Destroy(&agent.gameObject());
+        Object::Destroy(&crate);
+        headless.Step();
+    }
 }
 
 TEST_F(NavMeshAgentTest, DestinationWithNoMeshPointNearbyKeepsTheOldOne)
