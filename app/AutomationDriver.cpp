@@ -12,6 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -161,6 +162,21 @@ engine::Vector2 CentreOf(const engine::ui::RectTransform& rect)
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
+// Whether a person could see the element: not scaled away to nothing (a hidden pop-up part), and a
+// text not faded out (the loading screen's words stay behind the screens, transparent).
+bool Seen(const engine::ui::RectTransform& rect)
+{
+    const engine::ui::Rect r = rect.screenRect();
+    if (!(r.width > 0.5f && r.height > 0.5f)) return false;
+    const auto* text = rect.gameObject().GetComponent<engine::ui::Text>();
+    if (!text) return true;
+    float alpha = text->color().a;
+    for (const engine::Transform* at = &rect.transform(); at && alpha > 0.f; at = at->parent())
+        if (const auto* group = at->gameObject().GetComponent<engine::ui::CanvasGroup>())
+            alpha *= group->alpha();
+    return alpha > 0.f;
+}
+
 engine::ui::EventSystem* EventsOf(engine::World& world)
 {
     return world.FindSubsystem<engine::ui::EventSystem>();
@@ -271,7 +287,7 @@ json AutomationDriver::Elements(const json& args) const
         const bool control = std::string_view(kind) == "button" || std::string_view(kind) == "slider" ||
                              std::string_view(kind) == "joystick";
         const bool inScope = under.empty() || path.rfind(under, 0) == 0;
-        if (inScope && (all || control || std::string_view(kind) == "text")) {
+        if (inScope && (all || ((control || std::string_view(kind) == "text") && Seen(*rect)))) {
             json element{{"path", path}, {"kind", kind}, {"rect", RectOf(*rect)}};
             if (auto* text = object.GetComponent<engine::ui::Text>()) element["text"] = text->text();
             if (auto* selectable = object.GetComponent<engine::ui::Selectable>())

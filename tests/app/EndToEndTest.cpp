@@ -126,7 +126,11 @@ TEST_F(EndToEndTest, FreshInstallToAMatchAndBackHome)
     const std::string result = Texts();
     EXPECT_NE(result.find("Time's up! |"), std::string::npos) << result;
     EXPECT_NE(result.find("Revive |"), std::string::npos) << result;
-    EXPECT_NE(result.find("Home |"), std::string::npos) << result;
+    EXPECT_EQ(result.find("Home |"), std::string::npos) << "home waits behind the revive offer: " << result;
+    // The offer runs out: home shows instead.
+    ASSERT_TRUE(StepUntil([&] { return Texts().find("Home |") != std::string::npos; }, 8.0, 0.5)) << Texts();
+    Send({{"cmd", "step"}, {"seconds", 1}});
+    EXPECT_EQ(Texts().find("Revive |"), std::string::npos) << Texts();
 
     // Home again, on the same level, the progress kept in the saves.
     ASSERT_TRUE(TapAway("LoseGUI", "HomeParent/HomeButton")) << Texts();
