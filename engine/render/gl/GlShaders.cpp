@@ -195,7 +195,9 @@ void Cutaway() {
     vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
     float threshold = (cell.x * 2.0 + cell.y) * 0.25;
     float opacity = off > radius + 0.4 ? 1.0 : (off > radius ? 0.5 : 0.25);
-    if (uFocus.w > 0.5 && along > 0.0 && along < len - 0.7 && threshold >= opacity) discard;
+    // Only with the camera behind what it follows: a first-person camera sits on it, and a hole there
+    // would only dither away whatever is just in front of the eyes.
+    if (uFocus.w > 0.5 && len > 1.5 && along > 0.0 && along < len - 0.7 && threshold >= opacity) discard;
 }
 #endif
 
