@@ -135,10 +135,13 @@ void Shelf(Builder& b, Vector3 s, Color color)
     const float length = axis == 0 ? s.x : s.z, depth = axis == 0 ? s.z : s.x;
     const float board = 0.05f;
     const Color frame = color;
-    b.Box({0.f, board / 2.f, 0.f}, Along(axis, length, board, depth), frame);
-    b.Box({0.f, s.y - board / 2.f, 0.f}, Along(axis, length, board, depth), frame);
-    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + board / 2.f), Along(axis, length, s.y, board),
-          Shade(color, 0.7f));
+    // Top, bottom, back and shelves fit between the sides and in front of the back: no two boards
+    // share a face, which would flicker where they meet the outside.
+    const float inner = length - 2.f * board;
+    b.Box({0.f, board / 2.f, 0.f}, Along(axis, inner, board, depth), frame);
+    b.Box({0.f, s.y - board / 2.f, 0.f}, Along(axis, inner, board, depth), frame);
+    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + board / 2.f),
+          Along(axis, inner, s.y - 2.f * board, board), Shade(color, 0.7f));
     for (float u : {-1.f, 1.f})
         b.Box(Along(axis, u * (length - board) / 2.f, s.y / 2.f, 0.f), Along(axis, board, s.y, depth), frame);
     const int levels = std::max(1, static_cast<int>(s.y / 0.45f));
@@ -149,7 +152,8 @@ void Shelf(Builder& b, Vector3 s, Color color)
     for (int level = 0; level < levels; ++level) {
         const float floorY = board + gap * static_cast<float>(level);
         if (level > 0)
-            b.Box({0.f, floorY - board / 2.f, 0.f}, Along(axis, length - 2.f * board, board, depth), frame);
+            b.Box(Along(axis, 0.f, floorY - board / 2.f, board / 2.f),
+                  Along(axis, inner, board, depth - board), frame);
         // A row of books with gaps, each its own height and colour.
         for (float x = -length / 2.f + board + 0.03f; x < length / 2.f - board - 0.1f;) {
             const float width = 0.05f + 0.05f * Hash(++n);
@@ -169,8 +173,9 @@ void Bed(Builder& b, Vector3 s, Color color)
     const int axis = LongAxis(s);
     const float length = axis == 0 ? s.x : s.z, width = axis == 0 ? s.z : s.x;
     const float base = s.y * 0.35f, mattress = s.y * 0.3f, head = 0.1f;
-    b.Box({0.f, base / 2.f, 0.f}, Along(axis, length, base, width), kWood);
-    b.Box(Along(axis, head / 2.f, base + mattress / 2.f, 0.f),
+    // The base stops at the headboard, so their faces never share a plane.
+    b.Box(Along(axis, -head / 2.f, base / 2.f, 0.f), Along(axis, length - head, base, width), kWood);
+    b.Box(Along(axis, -head / 2.f, base + mattress / 2.f, 0.f),
           Along(axis, length - head, mattress, width * 0.96f), kLinen);
     // The blanket over the foot end, the pillow at the head (at +long).
     const float blanket = (length - head) * 0.68f;
@@ -269,11 +274,12 @@ void Display(Builder& b, Vector3 s, Color color)
     const float base = s.y * 0.45f;
     b.Box({0.f, base / 2.f, 0.f}, {s.x, base, s.z}, kStone);
     b.Box({0.f, base + 0.02f, 0.f}, {s.x + 0.04f, 0.04f, s.z + 0.04f}, Shade(kStone, 0.8f));
-    b.Box({0.f, base + (s.y - base) / 2.f, 0.f}, {s.x * 0.92f, s.y - base, s.z * 0.92f}, color);
-    const float f = 0.035f;
+    // The glass and its posts stand on the rim and end under the lid: no faces in one plane.
+    const float f = 0.035f, bottom = base + 0.04f, glass = s.y - f - bottom;
+    b.Box({0.f, bottom + glass / 2.f, 0.f}, {s.x * 0.92f, glass, s.z * 0.92f}, color);
     for (float u : {-1.f, 1.f})
         for (float v : {-1.f, 1.f})
-            b.Box({u * s.x * 0.46f, base + (s.y - base) / 2.f, v * s.z * 0.46f}, {f, s.y - base, f}, kInk);
+            b.Box({u * s.x * 0.46f, bottom + glass / 2.f, v * s.z * 0.46f}, {f, glass - 0.02f, f}, kInk);
     // A light lid with a dark rim: from above it reads as glass, not as a black slab.
     b.Box({0.f, s.y - f / 2.f, 0.f}, {s.x * 0.94f, f, s.z * 0.94f}, Shade(kInk, 2.f));
     b.Box({0.f, s.y - f / 2.f + 0.002f, 0.f}, {s.x * 0.86f, f, s.z * 0.86f}, Shade(color, 1.12f));
@@ -294,8 +300,10 @@ void Sofa(Builder& b, Vector3 s, Color color)
     const float seat = s.y * 0.45f, arm = std::min(0.22f, length * 0.1f),
                 back = std::min(0.25f, depth * 0.3f);
     b.Box({0.f, 0.05f, 0.f}, Along(axis, length * 0.96f, 0.1f, depth * 0.9f), kDarkWood);
-    b.Box({0.f, seat / 2.f + 0.05f, 0.f}, Along(axis, length, seat, depth), color);
-    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + back / 2.f), Along(axis, length, s.y, back),
+    // Seat and back fit between the arms, the seat in front of the back: no two parts share a face.
+    const float between = length - 2.f * arm;
+    b.Box(Along(axis, 0.f, seat / 2.f + 0.05f, back / 2.f), Along(axis, between, seat, depth - back), color);
+    b.Box(Along(axis, 0.f, s.y / 2.f, -depth / 2.f + back / 2.f), Along(axis, between, s.y, back),
           Shade(color, 0.9f));
     for (float u : {-1.f, 1.f})
         b.Box(Along(axis, u * (length - arm) / 2.f, s.y * 0.36f, 0.f), Along(axis, arm, s.y * 0.72f, depth),
@@ -323,7 +331,8 @@ void Car(Builder& b, Vector3 s, Color color)
           Along(axis, cabin + 0.02f, (s.y - wheel * 0.6f - body) * 0.6f, width * 0.88f), glass);
     for (float u : {-1.f, 1.f}) {
         for (float v : {-1.f, 1.f}) {
-            b.Box(Along(axis, u * length * 0.32f, wheel, v * (width / 2.f - 0.12f)),
+            // A centimetre out of the body's side, so the two never share a face.
+            b.Box(Along(axis, u * length * 0.32f, wheel, v * (width / 2.f - 0.11f)),
                   Along(axis, wheel * 2.f, wheel * 2.f, 0.24f), kInk);
             b.Box(Along(axis, u * (length / 2.f + 0.005f), wheel * 0.6f + body * 0.65f, v * width * 0.32f),
                   Along(axis, 0.01f, 0.12f, 0.3f),
@@ -337,7 +346,8 @@ void Container(Builder& b, Vector3 s, Color color)
 {
     const int axis = LongAxis(s);
     const float length = axis == 0 ? s.x : s.z, width = axis == 0 ? s.z : s.x;
-    b.Box({0.f, s.y / 2.f, 0.f}, s, color);
+    // The body stands between the top and bottom bands, which alone show there.
+    b.Box({0.f, s.y / 2.f, 0.f}, {s.x, s.y - 0.2f, s.z}, color);
     const Color rib = Shade(color, 0.8f);
     for (float l = -length / 2.f + 0.2f; l < length / 2.f - 0.1f; l += 0.3f)
         b.Box(Along(axis, l, s.y / 2.f, 0.f), Along(axis, 0.1f, s.y * 0.92f, width + 0.04f), rib);

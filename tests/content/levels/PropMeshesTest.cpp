@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "content/levels/PropMeshes.h"
 
@@ -51,4 +55,81 @@ TEST(PropMeshesTest, EveryPropFillsItsBlockAndWearsItsColour)
         EXPECT_NE(std::find(mesh->colors().begin(), mesh->colors().end(), color), mesh->colors().end()) << k;
     }
     EXPECT_EQ(PropMeshes::Build(PropKind::Block, size, color), nullptr);
+}
+
+// Two faces of different colours in one plane, facing one way and overlapping, flicker in turn as the
+// camera moves (the depth test cannot choose between them): no point of a prop may lie on two such.
+TEST(PropMeshesTest, NoTwoFacesOfAPropLieOnTopOfEachOther)
+{
+    const engine::Color color{0.6f, 0.4f, 0.2f, 1.f};
+    for (const Vector3 size : {Vector3{2.4f, 1.5f, 4.f}, Vector3{1.5f, 1.5f, 1.5f}}) {
+        for (int k = static_cast<int>(PropKind::Crate); k <= static_cast<int>(PropKind::Container); ++k) {
+            const auto mesh = PropMeshes::Build(static_cast<PropKind>(k), size, color);
+            ASSERT_NE(mesh, nullptr);
+            // In metres: the block's scale stretches the unit cube back to its size.
+            std::vector<Vector3> p(mesh->positions().begin(), mesh->positions().end());
+            for (Vector3& v : p) v *= size;
+            struct Face {
+                int axis;
+                float plane;
+                Vector3 a, b, c;
+                engine::Color color;
+            };
+            std::map<std::tuple<int, int, long>, std::vector<Face>> planes;  // axis, facing, plane (mm)
+            const auto& index = mesh->indices();
+            for (size_t t = 0; t + 2 < index.size(); t += 3) {
+                const Vector3 a = p[index[t]], b = p[index[t + 1]], c = p[index[t + 2]];
+                const Vector3 n = glm::cross(b - a, c - a);
+                const float area = glm::length(n);
+                if (area < 1e-8f) continue;
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (std::abs(n[axis]) < area * 0.9999f) continue;
+                    const long key = std::lround(a[axis] * 1000.f);
+                    planes[{axis, n[axis] > 0.f ? 1 : -1, key}].push_back(
+                        {axis, a[axis], a, b, c, mesh->colors()[index[t]]});
+                }
+            }
+            int overlaps = 0;
+            for (const auto& [key, faces] : planes) {
+                // Bottoms rest on the floor, out of sight.
+                if (std::get<0>(key) == 1 && std::get<1>(key) < 0 &&
+                    std::get<2>(key) == std::lround(-500.f * size.y))
+                    continue;
+                const int u = (std::get<0>(key) + 1) % 3, v = (std::get<0>(key) + 2) % 3;
+                const auto inside = [&](const Face& f, float x, float y) {
+                    const auto side = [&](Vector3 p0, Vector3 p1) {
+                        return (p1[u] - p0[u]) * (y - p0[v]) - (p1[v] - p0[v]) * (x - p0[u]);
+                    };
+                    const float s0 = side(f.a, f.b), s1 = side(f.b, f.c), s2 = side(f.c, f.a);
+                    return (s0 > 0.f && s1 > 0.f && s2 > 0.f) || (s0 < 0.f && s1 < 0.f && s2 < 0.f);
+                };
+                const auto low = [&](const Face& f, int w) { return std::min({f.a[w], f.b[w], f.c[w]}); };
+                const auto high = [&](const Face& f, int w) { return std::max({f.a[w], f.b[w], f.c[w]}); };
+                for (size_t i = 0; i < faces.size(); ++i) {
+                    for (size_t j = i + 1; j < faces.size(); ++j) {
+                        const Face &f = faces[i], &g = faces[j];
+                        // Alike faces may overlap: whichever wins, the pixel is the same.
+                        if (f.color == g.color) continue;
+                        const float x0 = std::max(low(f, u), low(g, u)),
+                                    x1 = std::min(high(f, u), high(g, u));
+                        const float y0 = std::max(low(f, v), low(g, v)),
+                                    y1 = std::min(high(f, v), high(g, v));
+                        // Samples off any round number, so that none sits on an edge two triangles share.
+                        constexpr float kStep = 0.0073f;
+                        for (float x = x0 + 0.00117f; x < x1; x += kStep)
+                            for (float y = y0 + 0.00231f; y < y1; y += kStep)
+                                if (inside(f, x, y) && inside(g, x, y)) {
+                                    ++overlaps;
+                                    ADD_FAILURE() << "prop " << k << ": axis " << std::get<0>(key)
+                                                  << " facing " << std::get<1>(key) << " at "
+                                                  << std::get<2>(key) << " mm, (" << x << ", " << y << ")";
+                                    x = x1;
+                                    break;
+                                }
+                    }
+                }
+            }
+            EXPECT_EQ(overlaps, 0) << "prop " << k << " at " << size.x << " x " << size.y << " x " << size.z;
+        }
+    }
 }
