@@ -203,7 +203,7 @@ public:
 
 private:
     // What the frame holds: the characters, the live particles, the main pass's draws, every
-    // renderer's triangles before any culling, and the interface's batches.
+    // renderer's triangles before any culling, the interface's batches, and what the GL backend drew.
     void Count(benchmark::State& state)
     {
         RenderSystem& render = world_.Subsystem<RenderSystem>();
@@ -222,6 +222,14 @@ private:
         state.counters["draws"] = static_cast<double>(render.lastFrame().cameras.at(0).mainPass.size());
         state.counters["ui_batches"] = static_cast<double>(render.lastFrame().uiBatches);
         state.counters["triangles"] = triangles;
+        // What was handed to the rasteriser after culling (each triangle costs its calling thread).
+        if (const auto* gl = dynamic_cast<const GlBackend*>(&render.backend())) {
+            const GlBackend::FrameStats stats = gl->lastFrameStats();
+            state.counters["drawn"] = stats.draws;
+            state.counters["drawn_triangles"] = static_cast<double>(stats.triangles);
+            state.counters["shadow_draws"] = stats.shadowDraws;
+            state.counters["shadow_triangles"] = static_cast<double>(stats.shadowTriangles);
+        }
     }
 
     std::shared_ptr<SteppedClock> clock_;

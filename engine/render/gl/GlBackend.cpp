@@ -213,6 +213,46 @@ void MeshBounds(const DrawItem& item, Vector3& lo, Vector3& hi)
     }
 }
 
+// Counts, per clip plane, of the points outside it: all of a shape's points outside one plane, and
+// the shape is not in the clip volume.
+struct ClipOutside {
+    int counts[6] = {0, 0, 0, 0, 0, 0};
+    void Add(const glm::vec4& c)
+    {
+        counts[0] += c.x < -c.w;
+        counts[1] += c.x > c.w;
+        counts[2] += c.y < -c.w;
+        counts[3] += c.y > c.w;
+        counts[4] += c.z < -c.w;
+        counts[5] += c.z > c.w;
+    }
+    bool AllOutside(int points, int planes = 6) const
+    {
+        for (int plane = 0; plane < planes; ++plane)
+            if (counts[plane] == points) return true;
+        return false;
+    }
+};
+
+Vector3 Corner(int corner, const Vector3& lo, const Vector3& hi)
+{
+    return {(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z};
+}
+
+// The world-space box around the item's mesh bounds.
+void WorldBounds(const DrawItem& item, Vector3& boxLo, Vector3& boxHi)
+{
+    Vector3 lo, hi;
+    MeshBounds(item, lo, hi);
+    boxLo = Vector3(1e30f);
+    boxHi = Vector3(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 w = Vector3(item.model * glm::vec4(Corner(corner, lo, hi), 1.f));
+        boxLo = glm::min(boxLo, w);
+        boxHi = glm::max(boxHi, w);
+    }
+}
+
 // Whether any of the item's mesh bounds can land inside the clip volume of `viewProjection`: the
 // rasteriser shades every vertex it is handed, so what cannot be seen is not handed over. Posed models
 // may reach past their rest bounds; they get a margin.
@@ -221,36 +261,39 @@ bool MayBeSeen(const DrawItem& item, const Matrix4& viewProjection, bool nearAnd
     Vector3 lo, hi;
     MeshBounds(item, lo, hi);
     const Matrix4 m = viewProjection * item.model;
-    // Counts, per clip plane, of the corners outside it; all eight outside one plane: not seen.
-    int outside[6] = {0, 0, 0, 0, 0, 0};
+    ClipOutside outside;
+    for (int corner = 0; corner < 8; ++corner) outside.Add(m * glm::vec4(Corner(corner, lo, hi), 1.f));
+    return !outside.AllOutside(8, nearAndFar ? 6 : 4);
+}
+
+// Whether the shadow the item casts along `direction` can fall anywhere inside the clip volume of
+// `viewProjection`: its world box, grown by `margin` (what the filtered lookup reaches), swept along the
+// light down to `floor`, below which nothing takes shadows. A caster beside the view often shadows
+// nothing in it, and each of its triangles costs the rasteriser's calling thread as much as a seen one.
+bool ShadowMayBeSeen(const DrawItem& item, const Matrix4& viewProjection, Vector3 direction, float floor,
+                     float margin)
+{
+    if (direction.y > -0.05f) return true;  // a grazing sun throws shadows too far to bound cheaply
+    Vector3 boxLo, boxHi;
+    WorldBounds(item, boxLo, boxHi);
+    boxLo -= Vector3(margin);
+    boxHi += Vector3(margin);
+    const Vector3 sweep = direction * (std::max(boxHi.y - floor, 0.f) / -direction.y);
+    ClipOutside outside;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        const glm::vec4 c = m * glm::vec4(p, 1.f);
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
+        const Vector3 p = Corner(corner, boxLo, boxHi);
+        outside.Add(viewProjection * glm::vec4(p, 1.f));
+        outside.Add(viewProjection * glm::vec4(p + sweep, 1.f));
     }
-    for (int plane = 0; plane < (nearAndFar ? 6 : 4); ++plane)
-        if (outside[plane] == 8) return false;
-    return true;
+    return !outside.AllOutside(16);
 }
 
 // Whether the item's bounds come within `reach` of the segment from `from` to `to`: its world box,
 // grown by `reach`, against the segment (slabs).
 bool NearSegment(const DrawItem& item, Vector3 from, Vector3 to, float reach)
 {
-    Vector3 lo, hi;
-    MeshBounds(item, lo, hi);
-    Vector3 boxLo(1e30f), boxHi(-1e30f);
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        const Vector3 w = Vector3(item.model * glm::vec4(p, 1.f));
-        boxLo = glm::min(boxLo, w);
-        boxHi = glm::max(boxHi, w);
-    }
+    Vector3 boxLo, boxHi;
+    WorldBounds(item, boxLo, boxHi);
     boxLo -= Vector3(reach);
     boxHi += Vector3(reach);
     const Vector3 d = to - from;
@@ -360,6 +403,11 @@ struct GlBackend::Impl {
     int64_t frame = 0;
     bool frameOpen = false;
     bool resolved = false;
+    // The scene target still holds the last frame: the first camera's own clear, or the resolve when
+    // no camera drew, clears it (a clear at the frame's start would be rasterised in full before the
+    // shadow pass switches targets, only to be cleared again).
+    bool sceneStale = false;
+    GlBackend::FrameStats stats, lastStats;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<float> scratch;
@@ -400,6 +448,7 @@ struct GlBackend::Impl {
     GLuint Upload(const Texture* texture);
     void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
     void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
+    void ClearStaleScene();
     void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
     LitProgram* UseLit(const Material& m, bool overlay = false, bool moving = false, bool cutaway = false);
     void Resolve();
@@ -655,10 +704,16 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     }
     // The loop above leaves the still program in use.
     GLuint current = shadowProgram;
+    const Matrix4 cameraViewProjection = view.projection * view.view;
+    const Vector3 direction = glm::normalize(light.direction);
+    // Four texels of the map in metres: the lookup's filter taps and its offset off the surface.
+    const float reach = 8.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
     for (const auto* items : {&view.items, &view.overlayItems}) {
         for (const DrawItem& item : *items) {
             // Depth clamp keeps casters between the light and the map: only the sides cull them.
-            if (!CastsShadow(item) || !MayBeSeen(item, lightViewProjection, false)) continue;
+            if (!CastsShadow(item) || !MayBeSeen(item, lightViewProjection, false) ||
+                !ShadowMayBeSeen(item, cameraViewProjection, direction, light.shadowFloor, reach))
+                continue;
             const GpuMesh* mesh = Upload(*item.mesh);
             if (!mesh->indexCount) continue;
             const bool moving = Moves(item);
@@ -669,6 +724,8 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
             SetMotion(moving ? shadowMoving : shadow, item, view.time);
             glBindVertexArray(mesh->vao);
             glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.shadowDraws;
+            stats.shadowTriangles += mesh->indexCount / 3;
         }
     }
     glBindVertexArray(0);
@@ -678,7 +735,6 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, width, height);
-    (void)light;
 }
 
 GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay, bool moving,
@@ -802,15 +858,28 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, 
 
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.draws;
+        stats.triangles += mesh->indexCount / 3;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::Impl::ClearStaleScene()
+{
+    if (!sceneStale) return;
+    sceneStale = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlBackend::Impl::Resolve()
 {
     if (resolved) return;
     resolved = true;
+    ClearStaleScene();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -931,10 +1000,10 @@ bool GlBackend::BeginFrame()
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     impl_->frameOpen = true;
     impl_->resolved = false;
+    impl_->sceneStale = true;
+    impl_->stats = {};
     return true;
 }
 
@@ -957,6 +1026,8 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     }
 
     glDepthMask(GL_TRUE);
+    if (view.clearFlags == CameraClearFlags::SolidColor) gl.sceneStale = false;  // cleared right below
+    gl.ClearStaleScene();
     if (view.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1031,6 +1102,7 @@ void GlBackend::EndFrame()
     if (!impl_->frameOpen) return;
     impl_->Resolve();
     impl_->frameOpen = false;
+    impl_->lastStats = impl_->stats;
     if (impl_->presentToWindow) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1045,6 +1117,11 @@ void GlBackend::EndFrame()
         if (!logged) Log::Error("GL error " + std::to_string(error) + " during a frame");
         logged = true;
     }
+}
+
+GlBackend::FrameStats GlBackend::lastFrameStats() const
+{
+    return impl_->lastStats;
 }
 
 Image GlBackend::ReadPixels()

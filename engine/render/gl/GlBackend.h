@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,16 @@ public:
 
     // The GL_RENDERER and GL_VERSION strings ("llvmpipe ...", "4.5 (Core Profile) Mesa ...").
     std::string description() const;
+
+    // What the last finished frame handed to the rasteriser, after culling: draws and triangles of
+    // the shadow pass and of the cameras' passes.
+    struct FrameStats {
+        int shadowDraws = 0;
+        int64_t shadowTriangles = 0;
+        int draws = 0;
+        int64_t triangles = 0;
+    };
+    FrameStats lastFrameStats() const;
 
 private:
     struct Impl;

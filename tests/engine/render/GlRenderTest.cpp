@@ -270,3 +270,26 @@ TEST_F(GlRenderTest, AShadowFallsFromTheFramesFirstCasterWhetherItMovesOrNot)
     }
     EXPECT_TRUE(headless.log().errors().empty());
 }
+
+TEST_F(GlRenderTest, ShadowsFallIntoTheViewFromCastersOutsideItAndCastersShadowingNothingSeenAreLeftOut)
+{
+    Add("Floor", MeshFactory::Cube({30.f, 0.1f, 30.f}), {0.f, -0.05f, 0.f}, Color(0.8f, 0.8f, 0.8f, 1.f));
+    camera->transform().SetPosition({3.f, 8.f, 3.f});
+    camera->transform().SetEulerAngles({90.f, 0.f, 0.f});
+    auto& gl = dynamic_cast<GlBackend&>(system().backend());
+    const Image lit = Frame();
+    const int floorOnly = gl.lastFrameStats().shadowDraws;
+
+    // A low box a metre beside the view: the sun throws its shadow further away from it.
+    Add("Beside", MeshFactory::Cube(Vector3(0.5f)), {6.8f, 0.25f, 3.f}, Color(1.f));
+    const Image beside = Frame();
+    EXPECT_EQ(gl.lastFrameStats().shadowDraws, floorOnly);
+    EXPECT_EQ(beside.rgba, lit.rgba);
+
+    // High above and far off to the side, up the sun's path: its shadow lands in the middle.
+    Add("High", MeshFactory::Cube(Vector3(1.f)), {3.f + 0.4f * 7.f, 7.f, 3.f - 0.6f * 7.f}, Color(1.f));
+    const Image shaded = Frame();
+    EXPECT_EQ(gl.lastFrameStats().shadowDraws, floorOnly + 1);
+    EXPECT_LT(Centre(shaded).r, Centre(lit).r * 0.8f) << "the shadow of a caster outside the view is lost";
+    EXPECT_TRUE(headless.log().errors().empty());
+}
