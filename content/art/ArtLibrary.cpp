@@ -15,8 +15,13 @@ namespace content {
 
 namespace {
 
+// Characters and hats cast their shadows from half their round segments: their outlines move by less
+// than a shadow texel, and the shadow pass costs the rasteriser's calling thread per triangle.
+constexpr float kShadowDetail = 0.5f;
+
 struct Library {
     std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
+    std::map<std::string, std::shared_ptr<engine::Mesh>> shadowMeshes;  // by the name of the mesh
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
     std::map<std::string, engine::MaterialRef> materials;
     std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
@@ -40,15 +45,19 @@ const Library& Get()
                                                              {"Reaper", GhostStyle::Reaper}};
         for (const auto& [name, style] : ghosts) {
             lib.meshes[std::string("Ghost/") + name] = ArtMeshes::Ghost(style);
+            lib.shadowMeshes[std::string("Ghost/") + name] = ArtMeshes::Ghost(style, kShadowDetail);
             auto texture = ArtTextures::Ghost(style);
             lib.textures[std::string("Ghosts/") + name] = texture;
             lib.materials[std::string("Ghost/") + name] = MakeMaterial(std::string("Ghost") + name, texture);
         }
         lib.meshes["Ghost/Arms"] = ArtMeshes::GhostArms();
         lib.meshes["Human/Body"] = ArtMeshes::HumanBody();
+        lib.shadowMeshes["Human/Body"] = ArtMeshes::HumanBody(kShadowDetail);
         lib.meshes["Human/Arms"] = ArtMeshes::HumanArms();
-        for (const char* hat : {"Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking", "Wizard"})
+        for (const char* hat : {"Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking", "Wizard"}) {
             lib.meshes[std::string("Hats/") + hat] = ArtMeshes::Hat(hat);
+            lib.shadowMeshes[std::string("Hats/") + hat] = ArtMeshes::Hat(hat, kShadowDetail);
+        }
         for (const char* pet : {"Dragon", "Kitty", "Owl", "Pup", "Slime"})
             lib.meshes[std::string("Pets/") + pet] = ArtMeshes::Pet(pet);
         for (const char* weapon : {"Bat", "Bow", "Hammer", "Pan", "Sword"})
@@ -122,6 +131,13 @@ void ArtLibrary::RegisterUiSprites(engine::UiRenderer& ui)
 std::shared_ptr<engine::Mesh> ArtLibrary::Mesh(const std::string& name)
 {
     return Find(Get().meshes, name, "mesh");
+}
+
+std::shared_ptr<engine::Mesh> ArtLibrary::ShadowMesh(const std::string& name)
+{
+    const auto& stand = Get().shadowMeshes;
+    const auto it = stand.find(name);
+    return it == stand.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<engine::Texture> ArtLibrary::Texture(const std::string& name)

@@ -42,6 +42,8 @@ public:
 
     // The built assets, null (with one error) for an unknown name.
     static std::shared_ptr<engine::Mesh> Mesh(const std::string& name);
+    // The coarser stand-in that casts the shadow of the mesh of that name; null when it has none.
+    static std::shared_ptr<engine::Mesh> ShadowMesh(const std::string& name);
     static std::shared_ptr<engine::Texture> Texture(const std::string& name);
     static engine::MaterialRef Material(const std::string& name);
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& name);

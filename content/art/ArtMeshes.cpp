@@ -58,6 +58,12 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 16)
     return mesh;
 }
 
+// `segments` scaled by `detail`, at least `least`.
+int Fewer(int segments, float detail, int least = 3)
+{
+    return std::max(least, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
+}
+
 std::shared_ptr<Mesh> Named(const std::string& name)
 {
     return std::make_shared<Mesh>(name);
@@ -77,12 +83,13 @@ void AddEyes(Mesh& out, Vector3 centre, float spacing, float size)
 
 }  // namespace
 
-std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style)
+std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail)
 {
     auto mesh = Named("Ghost");
     const float radius = 0.45f, height = 1.5f, hemY = 0.2f;
     const float half = height * 0.5f - radius;
-    auto body = MeshFactory::Capsule(radius, height, 28, 8);
+    // The hem's seven waves keep their segments at any detail.
+    auto body = MeshFactory::Capsule(radius, height, 28, Fewer(8, detail, 2));
     // The lower half becomes an open skirt: the bottom hemisphere is pulled out to a flared rim whose
     // edge waves around the body.
     std::vector<Vector3> positions = body->positions();
@@ -100,30 +107,31 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style)
     AddPart(*mesh, *body, Pose({0.f, centreY, 0.f}), AtlasRegion{0.f, 0.f, 1.f, 1.f});
 
     // Nub arms, a little forward.
-    auto arm = MeshFactory::Sphere(0.14f, 10, 6);
+    auto arm = MeshFactory::Sphere(0.14f, Fewer(10, detail), Fewer(6, detail, 2));
     for (float side : {-1.f, 1.f}) {
         AddPart(*mesh, *arm,
                 Pose({side * 0.46f, centreY - 0.05f, 0.08f}, {0.f, 0.f, side * 25.f}, {0.8f, 1.3f, 0.8f}),
                 ArtTextures::kGhostPlain, side < 0.f ? kLeftArmBone : kRightArmBone);
     }
     if (style == GhostStyle::Pumpkin) {
-        auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, 10);
+        auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, Fewer(10, detail));
         AddPart(*mesh, *stalk, Pose({0.f, centreY + half + radius + 0.05f, 0.f}, {0.f, 0.f, 12.f}),
                 AtlasRegion{0.5f, 0.99f, 0.5f, 0.99f});
     }
     return mesh;
 }
 
-std::shared_ptr<Mesh> ArtMeshes::HumanBody()
+std::shared_ptr<Mesh> ArtMeshes::HumanBody(float detail)
 {
     auto mesh = Named("HumanBody");
-    auto leg = MeshFactory::Capsule(0.11f, 0.84f, 10, 4);
-    auto torso = MeshFactory::Capsule(0.25f, 0.74f, 16, 6);
-    auto arm = MeshFactory::Capsule(0.075f, 0.66f, 8, 4);
-    auto hand = MeshFactory::Sphere(0.085f, 8, 6);
-    auto neck = MeshFactory::Cylinder(0.075f, 0.14f, 12);
-    auto head = MeshFactory::Sphere(0.2f, 16, 10);
-    auto shoe = MeshFactory::Sphere(0.12f, 8, 5);
+    const auto n = [detail](int segments, int least = 3) { return Fewer(segments, detail, least); };
+    auto leg = MeshFactory::Capsule(0.11f, 0.84f, n(10), n(4, 2));
+    auto torso = MeshFactory::Capsule(0.25f, 0.74f, n(16), n(6, 2));
+    auto arm = MeshFactory::Capsule(0.075f, 0.66f, n(8), n(4, 2));
+    auto hand = MeshFactory::Sphere(0.085f, n(8), n(6, 2));
+    auto neck = MeshFactory::Cylinder(0.075f, 0.14f, n(12));
+    auto head = MeshFactory::Sphere(0.2f, n(16), n(10, 2));
+    auto shoe = MeshFactory::Sphere(0.12f, n(8), n(5, 2));
     const AtlasRegion legs{0.f, 0.f, 1.f, 0.3f};      // trousers part of the pattern
     const AtlasRegion shirt{0.f, 0.34f, 1.f, 0.70f};  // shirt part
     for (float side : {-1.f, 1.f}) {
@@ -166,18 +174,20 @@ std::shared_ptr<Mesh> ArtMeshes::GhostArms()
     return mesh;
 }
 
-std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name)
+std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name, float detail)
 {
     auto mesh = Named("Hat" + name);
-    auto dome = MeshFactory::Sphere(0.21f, 20, 12);
+    const auto n = [detail](int segments, int least = 3) { return Fewer(segments, detail, least); };
+    auto dome = MeshFactory::Sphere(0.21f, n(20), n(12, 2));
     if (name == "Beanie") {
         AddPart(*mesh, *dome, Pose({0.f, -0.02f, 0.f}, Vector3(0.f), {1.f, 0.85f, 1.f}), PropTint::Teal);
-        AddPart(*mesh, *MeshFactory::Cylinder(0.215f, 0.07f, 20), Pose({0.f, 0.0f, 0.f}), PropTint::Navy);
-        AddPart(*mesh, *MeshFactory::Sphere(0.06f, 12, 8), Pose({0.f, 0.19f, 0.f}), PropTint::Yellow);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.215f, 0.07f, n(20)), Pose({0.f, 0.0f, 0.f}), PropTint::Navy);
+        AddPart(*mesh, *MeshFactory::Sphere(0.06f, n(12), n(8, 2)), Pose({0.f, 0.19f, 0.f}),
+                PropTint::Yellow);
     } else if (name == "Crown") {
-        AddPart(*mesh, *MeshFactory::Cylinder(0.17f, 0.1f, 24), Pose({0.f, 0.05f, 0.f}), PropTint::Gold);
-        auto spike = Cone(0.045f, 0.12f, 8);
-        auto gem = MeshFactory::Sphere(0.025f, 8, 6);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.17f, 0.1f, n(24)), Pose({0.f, 0.05f, 0.f}), PropTint::Gold);
+        auto spike = Cone(0.045f, 0.12f, n(8));
+        auto gem = MeshFactory::Sphere(0.025f, n(8), n(6, 2));
         for (int i = 0; i < 6; ++i) {
             const float a = 2.f * kPi * static_cast<float>(i) / 6.f + kPi * 0.5f;
             const Vector3 at(std::cos(a) * 0.15f, 0.16f, std::sin(a) * 0.15f);
@@ -186,7 +196,7 @@ std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name)
                     i % 2 ? PropTint::Red : PropTint::Blue);
         }
     } else if (name == "Halo") {
-        auto bead = MeshFactory::Sphere(0.035f, 8, 6);
+        auto bead = MeshFactory::Sphere(0.035f, n(8), n(6, 2));
         for (int i = 0; i < 18; ++i) {
             const float a = 2.f * kPi * static_cast<float>(i) / 18.f;
             AddPart(*mesh, *bead,
@@ -194,15 +204,16 @@ std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name)
                     PropTint::Yellow);
         }
     } else if (name == "Tophat") {
-        AddPart(*mesh, *MeshFactory::Cylinder(0.32f, 0.03f, 24), Pose({0.f, 0.015f, 0.f}), PropTint::Ink);
-        AddPart(*mesh, *MeshFactory::Cylinder(0.19f, 0.34f, 24), Pose({0.f, 0.2f, 0.f}), PropTint::Ink);
-        AddPart(*mesh, *MeshFactory::Cylinder(0.195f, 0.06f, 24), Pose({0.f, 0.07f, 0.f}), PropTint::Red);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.32f, 0.03f, n(24)), Pose({0.f, 0.015f, 0.f}), PropTint::Ink);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.19f, 0.34f, n(24)), Pose({0.f, 0.2f, 0.f}), PropTint::Ink);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.195f, 0.06f, n(24)), Pose({0.f, 0.07f, 0.f}), PropTint::Red);
     } else if (name == "Viking") {
         AddPart(*mesh, *dome, Pose({0.f, -0.03f, 0.f}, Vector3(0.f), {1.05f, 0.9f, 1.05f}), PropTint::Steel);
-        AddPart(*mesh, *MeshFactory::Cylinder(0.225f, 0.05f, 20), Pose({0.f, 0.0f, 0.f}), PropTint::GoldDark);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.225f, 0.05f, n(20)), Pose({0.f, 0.0f, 0.f}),
+                PropTint::GoldDark);
         // Each horn: three cones bending upwards.
-        auto horn = Cone(0.06f, 0.16f, 10);
-        auto root = MeshFactory::Cylinder(0.06f, 0.1f, 10);
+        auto horn = Cone(0.06f, 0.16f, n(10));
+        auto root = MeshFactory::Cylinder(0.06f, 0.1f, n(10));
         for (float side : {-1.f, 1.f}) {
             AddPart(*mesh, *root, Pose({side * 0.22f, 0.08f, 0.f}, {0.f, 0.f, side * -80.f}),
                     PropTint::White);
@@ -210,17 +221,19 @@ std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name)
                     PropTint::White);
         }
     } else if (name == "Wizard") {
-        AddPart(*mesh, *MeshFactory::Cylinder(0.34f, 0.03f, 24), Pose({0.f, 0.015f, 0.f}), PropTint::Purple);
-        AddPart(*mesh, *Cone(0.21f, 0.5f, 20), Pose({0.f, 0.27f, 0.f}, {-8.f, 0.f, 0.f}), PropTint::Purple);
-        auto star = MeshFactory::Sphere(0.035f, 8, 6);
+        AddPart(*mesh, *MeshFactory::Cylinder(0.34f, 0.03f, n(24)), Pose({0.f, 0.015f, 0.f}),
+                PropTint::Purple);
+        AddPart(*mesh, *Cone(0.21f, 0.5f, n(20)), Pose({0.f, 0.27f, 0.f}, {-8.f, 0.f, 0.f}),
+                PropTint::Purple);
+        auto star = MeshFactory::Sphere(0.035f, n(8), n(6, 2));
         AddPart(*mesh, *star, Pose({0.06f, 0.2f, 0.17f}), PropTint::Yellow);
         AddPart(*mesh, *star, Pose({-0.08f, 0.12f, 0.19f}), PropTint::Yellow);
     } else {
         // Cap (also the fallback): a dome and a peak towards the face.
         AddPart(*mesh, *dome, Pose({0.f, -0.03f, 0.f}, Vector3(0.f), {1.f, 0.75f, 1.f}), PropTint::Red);
-        AddPart(*mesh, *MeshFactory::Cylinder(0.14f, 0.02f, 16),
+        AddPart(*mesh, *MeshFactory::Cylinder(0.14f, 0.02f, n(16)),
                 Pose({0.f, 0.0f, 0.2f}, Vector3(0.f), {1.2f, 1.f, 1.f}), PropTint::Red);
-        AddPart(*mesh, *MeshFactory::Sphere(0.03f, 8, 6), Pose({0.f, 0.13f, 0.f}), PropTint::White);
+        AddPart(*mesh, *MeshFactory::Sphere(0.03f, n(8), n(6, 2)), Pose({0.f, 0.13f, 0.f}), PropTint::White);
     }
     return mesh;
 }

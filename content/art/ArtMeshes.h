@@ -24,7 +24,7 @@ public:
     // Ghosts have arms only. Limbs turn about their joint: hips at kHipHeight, shoulders at
     // (+-kShoulderX, kShoulderHeight) for humans, (+-kGhostShoulderX, kGhostShoulderHeight) for ghosts.
     static constexpr int kBodyBone = 0;
-    static constexpr int kLeftArmBone = 1;   // -X: a model faces +Z
+    static constexpr int kLeftArmBone = 1;  // -X: a model faces +Z
     static constexpr int kRightArmBone = 2;
     static constexpr int kLeftLegBone = 3;
     static constexpr int kRightLegBone = 4;
@@ -40,16 +40,18 @@ public:
 
     // A capsule body with a rounded top and a wavy, slightly flared hem, floating a little; nub arms.
     // The pumpkin ghost gets a stalk on top.
-    static std::shared_ptr<engine::Mesh> Ghost(GhostStyle style = GhostStyle::Classic);
+    // `detail` below 1 scales the segments of the round parts down (at least three around, two rings):
+    // the shadow stand-ins of ghosts, humans and hats, whose outlines stay within a shadow texel.
+    static std::shared_ptr<engine::Mesh> Ghost(GhostStyle style = GhostStyle::Classic, float detail = 1.f);
     // Head, neck, torso, arms with hands, legs; for the skin atlas.
-    static std::shared_ptr<engine::Mesh> HumanBody();
+    static std::shared_ptr<engine::Mesh> HumanBody(float detail = 1.f);
     // First-person arms reaching forward from below eye height (in model space, next to the fps anchor).
     static std::shared_ptr<engine::Mesh> HumanArms();
     static std::shared_ptr<engine::Mesh> GhostArms();
 
     // Hats by catalogue name: "Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking" (horns), "Wizard"
     // (cone). An unknown name gets a plain cap.
-    static std::shared_ptr<engine::Mesh> Hat(const std::string& name);
+    static std::shared_ptr<engine::Mesh> Hat(const std::string& name, float detail = 1.f);
     // Pets by catalogue name: "Slime", "Pup", "Kitty", "Owl", "Dragon"; an unknown name gets a slime.
     // About 0.5 m tall, standing on y = 0, facing +Z.
     static std::shared_ptr<engine::Mesh> Pet(const std::string& name);

@@ -45,7 +45,7 @@ GameObject& Child(GameObject& parent, const char* name, Vector3 position = Vecto
 
 engine::MeshRenderer& AddMesh(GameObject& go, const std::string& mesh, const std::string& material)
 {
-    go.AddComponent<engine::MeshFilter>(ArtLibrary::Mesh(mesh));
+    go.AddComponent<engine::MeshFilter>(ArtLibrary::Mesh(mesh)).SetShadowMesh(ArtLibrary::ShadowMesh(mesh));
     return go.AddComponent<engine::MeshRenderer>(ArtLibrary::Material(material));
 }
 
@@ -99,10 +99,9 @@ engine::PrefabRef CharacterTemplates::GhostFullBody(GhostStyle style, std::strin
 {
     const std::string look = kStyleNames[static_cast<int>(style)];
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
-        auto& model = BuildModel<CharacterFullBodyModelTavrin>(root, "Ghost/" + look, "Ghost/" + look,
-                                                               ArtMeshes::kGhostEyeHeight,
-                                                               {0.46f, 0.95f, 0.15f}, kCharacterAnimatorPath,
-                                                               ModelPoser::Rig::Ghost);
+        auto& model = BuildModel<CharacterFullBodyModelTavrin>(
+            root, "Ghost/" + look, "Ghost/" + look, ArtMeshes::kGhostEyeHeight, {0.46f, 0.95f, 0.15f},
+            kCharacterAnimatorPath, ModelPoser::Rig::Ghost);
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kGhostHeight - 0.08f, 0.f})
                                .transform();
@@ -128,10 +127,9 @@ engine::PrefabRef CharacterTemplates::GhostArms(GhostStyle style, std::string na
 engine::PrefabRef CharacterTemplates::HumanFullBody(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
-        auto& model =
-            BuildModel<CharacterFullBodyModelTavrin>(root, "Human/Body", "Human", ArtMeshes::kHumanEyeHeight,
-                                                     {0.41f, 0.7f, 0.05f}, kCharacterAnimatorPath,
-                                                     ModelPoser::Rig::Human);
+        auto& model = BuildModel<CharacterFullBodyModelTavrin>(
+            root, "Human/Body", "Human", ArtMeshes::kHumanEyeHeight, {0.41f, 0.7f, 0.05f},
+            kCharacterAnimatorPath, ModelPoser::Rig::Human);
         model.hatParent = &Child(root.transform().Find("Body")->gameObject(), "HatParent",
                                  {0.f, ArtMeshes::kHumanHeight - 0.1f, 0.f})
                                .transform();

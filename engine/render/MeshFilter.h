@@ -18,8 +18,14 @@ public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
 
+    // A coarser stand-in that the shadow pass draws instead, for a shape whose shadow shows no more
+    // detail than the stand-in keeps; null: the mesh itself casts the shadow.
+    const std::shared_ptr<Mesh>& shadowMesh() const { return shadowMesh_; }
+    void SetShadowMesh(std::shared_ptr<Mesh> mesh) { shadowMesh_ = std::move(mesh); }
+
 private:
     std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Mesh> shadowMesh_;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ void MeshRenderer::CollectDraws(std::vector<DrawItem>& out) const
         if (!material) continue;
         DrawItem item;
         item.mesh = filter->sharedMesh().get();
+        item.shadowMesh = filter->shadowMesh().get();
         item.material = material.get();
         item.model = model;
         item.rendererId = GetInstanceID();

@@ -26,6 +26,8 @@ struct DrawItem {
     // `model`). Null or 0 bones: the mesh as built. Valid until the frame ends.
     const Matrix4* bones = nullptr;
     int boneCount = 0;
+    // What the shadow pass draws instead of `mesh` (same bones and bounds); null: `mesh`.
+    const Mesh* shadowMesh = nullptr;
 };
 
 // What a camera sees this frame, prepared by the RenderSystem: the items of the main pass in drawing

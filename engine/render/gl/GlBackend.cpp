@@ -714,7 +714,7 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
             if (!CastsShadow(item) || !MayBeSeen(item, lightViewProjection, false) ||
                 !ShadowMayBeSeen(item, cameraViewProjection, direction, light.shadowFloor, reach))
                 continue;
-            const GpuMesh* mesh = Upload(*item.mesh);
+            const GpuMesh* mesh = Upload(item.shadowMesh ? *item.shadowMesh : *item.mesh);
             if (!mesh->indexCount) continue;
             const bool moving = Moves(item);
             if (const GLuint wanted = moving ? shadowMovingProgram : shadowProgram; wanted != current) {

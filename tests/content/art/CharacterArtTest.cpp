@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "content/art/ArtLibrary.h"
@@ -172,5 +173,35 @@ TEST_F(CharacterArtTest, GhostAndHumanStandOutOnTheFloor)
     // The background still shows above the characters: they are figures, not a filled screen.
     const Color corner = image.GetPixel(2, kHeight - 3);
     EXPECT_NEAR(corner.b, 0.95f, 0.05f);
+    EXPECT_TRUE(headless.log().errors().empty());
+}
+
+TEST_F(CharacterArtTest, CharactersAndHatsCastTheirShadowsFromStandInsOfHalfTheTrianglesAndTheSameOutline)
+{
+    for (const char* name :
+         {"Human/Body", "Ghost/Classic", "Ghost/Pumpkin", "Ghost/Reaper", "Hats/Beanie", "Hats/Cap",
+          "Hats/Crown", "Hats/Halo", "Hats/Tophat", "Hats/Viking", "Hats/Wizard"}) {
+        SCOPED_TRACE(name);
+        const auto mesh = content::ArtLibrary::Mesh(name);
+        const auto stand = content::ArtLibrary::ShadowMesh(name);
+        ASSERT_TRUE(mesh && stand);
+        EXPECT_LE(stand->triangleCount() * 10, mesh->triangleCount() * 6);
+        // Within a shadow texel (a few centimetres in a fitted map) all round.
+        constexpr float kTexel = 0.03f;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(stand->boundsMin()[axis], mesh->boundsMin()[axis], kTexel) << axis;
+            EXPECT_NEAR(stand->boundsMax()[axis], mesh->boundsMax()[axis], kTexel) << axis;
+        }
+        // The same parts on the same bones, so that a pose moves both alike.
+        EXPECT_EQ(std::set<uint8_t>(stand->bones().begin(), stand->bones().end()),
+                  std::set<uint8_t>(mesh->bones().begin(), mesh->bones().end()));
+    }
+    for (const char* templ : {"Characters/Human/FullBody", "Characters/GhostReaper/FullBody", "Hats/Halo"}) {
+        SCOPED_TRACE(templ);
+        GameObject& go = Spawn(templ, engine::Vector3(0.f), 0.f);
+        const auto* filter = go.GetComponentInChildren<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_NE(filter->shadowMesh(), nullptr);
+    }
     EXPECT_TRUE(headless.log().errors().empty());
 }

@@ -293,3 +293,24 @@ TEST_F(GlRenderTest, ShadowsFallIntoTheViewFromCastersOutsideItAndCastersShadowi
     EXPECT_LT(Centre(shaded).r, Centre(lit).r * 0.8f) << "the shadow of a caster outside the view is lost";
     EXPECT_TRUE(headless.log().errors().empty());
 }
+
+TEST_F(GlRenderTest, AShadowStandInIsDrawnInTheShadowPassAndTheMeshInTheView)
+{
+    auto cube = MeshFactory::Cube(Vector3(1.f));
+    auto stand = MeshFactory::Sphere(0.5f, 4, 2);
+    MeshRenderer& floor =
+        Add("Floor", MeshFactory::Cube({30.f, 0.1f, 30.f}), {0.f, -0.05f, 0.f}, Color(0.8f));
+    MeshRenderer& caster = Add("Caster", cube, {3.6f, 1.5f, 2.1f}, Color(1.f));
+    caster.GetComponent<MeshFilter>()->SetShadowMesh(stand);
+    camera->transform().SetPosition({3.f, 8.f, 3.f});
+    camera->transform().SetEulerAngles({90.f, 0.f, 0.f});
+    const Image image = Frame();
+    const auto stats = dynamic_cast<GlBackend&>(system().backend()).lastFrameStats();
+    const auto floorTriangles =
+        static_cast<int64_t>(floor.GetComponent<MeshFilter>()->mesh()->triangleCount());
+    EXPECT_EQ(stats.shadowTriangles, floorTriangles + static_cast<int64_t>(stand->triangleCount()));
+    EXPECT_EQ(stats.triangles, floorTriangles + static_cast<int64_t>(cube->triangleCount()));
+    EXPECT_LT(Centre(image).r, image.GetPixel(kWidth / 2, kHeight / 10).r * 0.8f)
+        << "the stand-in casts no shadow";
+    EXPECT_TRUE(headless.log().errors().empty());
+}
