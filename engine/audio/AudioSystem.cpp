@@ -51,7 +51,9 @@ AudioSystem::AudioSystem(World& world) : world_(world)
             if (device_ == 0) {
                 AlsaMessages::TakeCount();
                 Log::Warning(std::string("No audio device, sounds are silent: ") + SDL_GetError());
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                // Quit with the system, not now: quitting waits for SDL's device watcher to wake, up
+                // to a tenth of a second on the way to the first frame.
+                audioSubsystem_ = true;
             } else {
                 if (const int messages = AlsaMessages::TakeCount(); messages > 0) {
                     Log::Info("The sound device opened after " + std::to_string(messages) +
@@ -77,6 +79,8 @@ AudioSystem::~AudioSystem()
     if (device_) {
         Application::pauseChanged().Remove(pauseConnection_);
         SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (audioSubsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

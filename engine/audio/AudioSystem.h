@@ -67,6 +67,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     uint32_t device_ = 0;
+    bool audioSubsystem_ = false;  // SDL audio started, with no device open
     uint64_t pauseConnection_ = 0;
     int sampleRate_ = 44100;
 };
