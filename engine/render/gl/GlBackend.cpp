@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipHalving.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlShaders.h"
@@ -98,33 +99,6 @@ GLuint Link(const char* vertex, const char* fragment, const char* label, const c
         return 0;
     }
     return program;
-}
-
-// The next smaller mip level of a w x h picture of `channels` bytes a texel: each texel the mean of
-// the 2 x 2 above it (an odd edge repeats its last row or column). Made here rather than by
-// glGenerateMipmap, which a software rasteriser runs as a blit it must first compile.
-void HalveInto(const uint8_t* from, int& w, int& h, int channels, std::vector<uint8_t>& to)
-{
-    const int halfW = std::max(w / 2, 1), halfH = std::max(h / 2, 1);
-    to.resize(static_cast<size_t>(halfW) * static_cast<size_t>(halfH) * static_cast<size_t>(channels));
-    const auto at = [&](int x, int y, int c) {
-        return from[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                        static_cast<size_t>(channels) +
-                    static_cast<size_t>(c)];
-    };
-    size_t out = 0;
-    for (int y = 0; y < halfH; ++y) {
-        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        for (int x = 0; x < halfW; ++x) {
-            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            for (int c = 0; c < channels; ++c) {
-                const int sum = at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c);
-                to[out++] = static_cast<uint8_t>((sum + 2) / 4);
-            }
-        }
-    }
-    w = halfW;
-    h = halfH;
 }
 
 struct GpuMesh {
@@ -650,6 +624,8 @@ GLuint GlBackend::Impl::Upload(const Texture* texture)
     const uint8_t* level = texture->pixels32().data();
     glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, layout, GL_UNSIGNED_BYTE, level);
     const bool point = texture->filterMode() == FilterMode::Point;
+    // Levels made here rather than by glGenerateMipmap, which a software rasteriser runs as a blit
+    // it must first compile.
     int levels = 1;
     for (; !point && (w > 1 || h > 1); ++levels) {
         std::vector<uint8_t>& next = mipScratch[levels % 2];
