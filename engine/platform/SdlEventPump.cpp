@@ -263,6 +263,8 @@ void SdlEventPump::Handle(const SDL_Event& event)
             break;
         }
         case SDL_WINDOWEVENT: {
+            // Only this window's: the window's GL handle is another SDL window on the same X window.
+            if (s.window && event.window.windowID != SDL_GetWindowID(s.window)) break;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     s.focused = false;

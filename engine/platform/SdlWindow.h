@@ -14,6 +14,8 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     bool visible = true;
+    // On X11: the first frame is drawn on the CPU and shown without GL, which starts right after it.
+    bool firstFrameOnCpu = true;
 };
 
 // The game's window: an SDL2 window with an OpenGL 3.3 core context, its event pump (see
@@ -36,7 +38,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Makes the world's renderer draw into this window (a GL backend that follows the window's size).
-    // False (logged) when the context cannot draw.
+    // False (logged) when the context cannot draw. A window opened with its first frame on the CPU
+    // gets a CPU backend (interface only); once its frame is shown, the next event pump hands the world
+    // to GL.
     bool AttachTo(World& world);
     // Puts the null backend back, freeing the GL resources while the context still exists.
     void Detach(World& world);

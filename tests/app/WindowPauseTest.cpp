@@ -1,82 +1,20 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "TavrinProcess.h"
 #include "support/HeadlessWorld.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tavrin::test::TavrinLaunch;
 using tavrin::test::TavrinProcess;
-
-bool OnPath(const std::string& program)
-{
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A virtual X display of its own, so the test can move the keyboard focus as a window manager would.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-    {
-        for (int number = 140 + getpid() % 40; number < 200 && pid_ < 0; ++number) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-                fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-                continue;
-            display_ = ":" + std::to_string(number);
-            pid_ = fork();
-            if (pid_ == 0) {
-                freopen("/dev/null", "w", stdout);
-                freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "800x1100x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(100ms);
-            if (!fs::exists(socket)) Stop();
-        }
-    }
-    ~VirtualDisplay() { Stop(); }
-
-    bool running() const { return pid_ > 0; }
-    const std::string& name() const { return display_; }
-
-    // Runs an X command line on this display and returns the first line it printed.
-    std::string Run(const std::string& command) const
-    {
-        FILE* pipe = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
-        if (!pipe) return "";
-        char line[256] = {};
-        std::string first = std::fgets(line, sizeof line, pipe) ? line : "";
-        pclose(pipe);
-        while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
-        return first;
-    }
-
-private:
-    void Stop()
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    std::string display_;
-    pid_t pid_ = -1;
-};
+using tavrin::test::VirtualDisplay;
 
 double Field(const std::string& summary, const std::string& after)
 {
@@ -92,7 +30,8 @@ double Field(const std::string& summary, const std::string& after)
 // move, and the process sleeps; with the focus back it goes on.
 TEST(WindowPauseTest, WithoutTheFocusTheGameStandsStillAndTheProcessSleeps)
 {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/bootstrap)";
+    if (!VirtualDisplay::OnPath("Xvfb") || !VirtualDisplay::OnPath("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/bootstrap)";
     VirtualDisplay display;
     ASSERT_TRUE(display.running());
     tavrin::test::TempDir dir;
