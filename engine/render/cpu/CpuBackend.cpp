@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/MipHalving.h"
 
@@ -16,6 +17,7 @@ uint8_t ToByte(float value)
 
 int Wrap(int i, int size, WrapMode mode)
 {
+    if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;
     if (mode == WrapMode::Clamp) return std::clamp(i, 0, size - 1);
     i %= size;
     return i < 0 ? i + size : i;
@@ -91,7 +93,9 @@ void CpuBackend::DrawUi(const std::vector<UiBatch>& batches)
 void CpuBackend::Fill(Color color)
 {
     const uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    for (size_t i = 0; i < frame_.rgba.size(); i += 4) std::copy(rgba, rgba + 4, frame_.rgba.begin() + i);
+    uint8_t* pixel = frame_.rgba.data();
+    for (uint8_t* end = pixel + frame_.rgba.size(); pixel != end; pixel += 4)
+        std::copy(rgba, rgba + 4, pixel);
 }
 
 const CpuBackend::Sampled* CpuBackend::Prepare(const Texture* texture)
@@ -202,16 +206,52 @@ void CpuBackend::DrawTriangle(const UiVertex& a, const UiVertex& b, const UiVert
         if (rho > 1.f) lod = std::min(std::log2(rho), static_cast<float>(texture->levels.size() - 1));
     }
 
+    // An untextured triangle of one colour is the same on every pixel; opaque, it is only written.
+    const bool solid = !texture && flat;
+    const uint8_t opaque[4] = {ToByte(a.color.r), ToByte(a.color.g), ToByte(a.color.b), 255};
+    const bool overwrite = solid && a.color.a >= 1.f;
     for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f, px = static_cast<float>(x0) + 0.5f;
         float wa = ea.origin + ea.stepX * px + ea.stepY * py;
         float wb = eb.origin + eb.stepX * px + eb.stepY * py;
         float wc = ec.origin + ec.stepX * px + ec.stepY * py;
-        uint8_t* pixel = frame_.rgba.data() + (static_cast<size_t>(y) * width + x0) * 4;
-        for (int x = x0; x <= x1; ++x, pixel += 4, wa += ea.stepX, wb += eb.stepX, wc += ec.stepX) {
-            if (wa < 0.f || wb < 0.f || wc < 0.f) continue;
-            if ((wa == 0.f && !ea.ownsTies) || (wb == 0.f && !eb.ownsTies) || (wc == 0.f && !ec.ownsTies))
-                continue;
+        // The row's span from the edges, a pixel wider each side; the exact test is per pixel below.
+        float from = static_cast<float>(x0), to = static_cast<float>(x1);
+        for (const auto& [e, w] : {std::pair{&ea, wa}, std::pair{&eb, wb}, std::pair{&ec, wc}}) {
+            if (e->stepX > 0.f) {
+                from = std::max(from, static_cast<float>(x0) + std::floor(-w / e->stepX) - 1.f);
+            } else if (e->stepX < 0.f) {
+                to = std::min(to, static_cast<float>(x0) + std::ceil(w / -e->stepX) + 1.f);
+            } else if (w < 0.f) {
+                to = from - 1.f;
+            }
+        }
+        if (!(from <= to)) continue;
+        // A triangle covers one run of each row: find its ends, then draw the run without tests.
+        const auto inside = [&](int x) {
+            const float dx = static_cast<float>(x - x0);
+            const float va = wa + ea.stepX * dx, vb = wb + eb.stepX * dx, vc = wc + ec.stepX * dx;
+            return va >= 0.f && vb >= 0.f && vc >= 0.f && (va != 0.f || ea.ownsTies) &&
+                   (vb != 0.f || eb.ownsTies) && (vc != 0.f || ec.ownsTies);
+        };
+        int start = static_cast<int>(from), end = static_cast<int>(to);
+        while (start <= end && !inside(start)) ++start;
+        while (end >= start && !inside(end)) --end;
+        if (start > end) continue;
+        uint8_t* pixel = frame_.rgba.data() + (static_cast<size_t>(y) * width + start) * 4;
+        if (overwrite) {
+            for (int x = start; x <= end; ++x, pixel += 4) std::copy(opaque, opaque + 4, pixel);
+            continue;
+        }
+        if (solid) {
+            for (int x = start; x <= end; ++x, pixel += 4) Blend(pixel, a.color);
+            continue;
+        }
+        const float skip = static_cast<float>(start - x0);
+        wa += ea.stepX * skip;
+        wb += eb.stepX * skip;
+        wc += ec.stepX * skip;
+        for (int x = start; x <= end; ++x, pixel += 4, wa += ea.stepX, wb += eb.stepX, wc += ec.stepX) {
             const float la = wa * toWeight, lb = wb * toWeight, lc = wc * toWeight;
             Color colour = flat ? a.color : la * a.color + lb * b.color + lc * c.color;
             if (texture) {
