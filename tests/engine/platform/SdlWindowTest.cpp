@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -70,11 +73,35 @@ TEST(SdlWindowTest, WindowDrawsTheWorldAndFollowsItsSize)
 
 namespace {
 
-// The colour of one pixel of the virtual display's screen, "srgb(r,g,b)".
+// The colour of one pixel of the virtual display's screen, "r,g,b", read from an xwd dump of the
+// root window (a 24-bit screen: three or four bytes a pixel, in the dump's byte order).
 std::string ScreenPixel(const tavrin::test::VirtualDisplay& display, int x, int y)
 {
-    return display.Run("xwd -root -silent | convert xwd:- -format '%[pixel:p{" + std::to_string(x) + "," +
-                       std::to_string(y) + "}]' info:");
+    FILE* pipe = popen(("DISPLAY=" + display.name() + " xwd -root -silent 2>/dev/null").c_str(), "r");
+    if (!pipe) return "no xwd";
+    std::vector<unsigned char> dump;
+    unsigned char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        dump.insert(dump.end(), chunk, chunk + n);
+    pclose(pipe);
+    const auto field = [&dump](size_t index) -> uint32_t {  // big-endian header words
+        const size_t at = index * 4;
+        if (at + 4 > dump.size()) return 0;
+        return uint32_t{dump[at]} << 24 | uint32_t{dump[at + 1]} << 16 | uint32_t{dump[at + 2]} << 8 |
+               dump[at + 3];
+    };
+    const uint32_t headerSize = field(0), byteOrder = field(7), bytesPerPixel = field(11) / 8;
+    const uint32_t bytesPerLine = field(12), colours = field(19);
+    const size_t at = headerSize + colours * 12 + static_cast<size_t>(y) * bytesPerLine +
+                      static_cast<size_t>(x) * bytesPerPixel;
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || at + bytesPerPixel > dump.size())
+        return "unreadable dump";
+    const unsigned char* p = &dump[at];
+    const unsigned char* last = p + bytesPerPixel - 1;  // the blue byte when the most significant is first
+    const uint32_t pixel = byteOrder == 0 ? uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16
+                                          : uint32_t{last[-2]} << 16 | uint32_t{last[-1]} << 8 | last[0];
+    return std::to_string(pixel >> 16 & 0xff) + "," + std::to_string(pixel >> 8 & 0xff) + "," +
+           std::to_string(pixel & 0xff);
 }
 
 }  // namespace
@@ -85,9 +112,9 @@ std::string ScreenPixel(const tavrin::test::VirtualDisplay& display, int x, int 
 TEST(SdlWindowTest, OnX11TheFirstFrameIsShownWithoutGlThenGlTakesTheWindowOver)
 {
     using tavrin::test::VirtualDisplay;
-    if (!VirtualDisplay::OnPath("xdotool") || !VirtualDisplay::OnPath("xwd") ||
-        !VirtualDisplay::OnPath("convert"))
-        GTEST_SKIP() << "needs Xvfb, xdotool, xwd and ImageMagick (scripts/bootstrap)";
+    if (!VirtualDisplay::OnPath("Xvfb") || !VirtualDisplay::OnPath("xdotool") ||
+        !VirtualDisplay::OnPath("xwd"))
+        GTEST_SKIP() << "needs Xvfb, xdotool and xwd (scripts/bootstrap)";
     VirtualDisplay display;
     ASSERT_TRUE(display.running());
     tavrin::test::ScopedEnv x11("DISPLAY", display.name().c_str());
@@ -114,15 +141,15 @@ TEST(SdlWindowTest, OnX11TheFirstFrameIsShownWithoutGlThenGlTakesTheWindowOver)
 
     headless.Step();
     window->Present();
-    EXPECT_EQ(ScreenPixel(display, 400, 550), "srgb(0,255,0)") << "the CPU's frame: the clear colour only";
+    EXPECT_EQ(ScreenPixel(display, 400, 550), "0,255,0") << "the CPU's frame: the clear colour only";
     EXPECT_STREQ(system.backend().name(), "cpu");
 
     ASSERT_TRUE(window->PumpEvents());
     EXPECT_STREQ(system.backend().name(), "gl");
     headless.Step();
     window->Present();
-    EXPECT_EQ(ScreenPixel(display, 400, 550), "srgb(255,0,0)") << "GL's frame: the box";
-    EXPECT_EQ(ScreenPixel(display, 372, 502), "srgb(0,255,0)");
+    EXPECT_EQ(ScreenPixel(display, 400, 550), "255,0,0") << "GL's frame: the box";
+    EXPECT_EQ(ScreenPixel(display, 372, 502), "0,255,0");
     for (int i = 0; i < 20; ++i) window->PumpEvents();
     EXPECT_FALSE(Application::isInBackground());
     EXPECT_EQ(pauses, 0);
