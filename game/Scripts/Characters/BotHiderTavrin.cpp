@@ -12,6 +12,7 @@
 #include "game/Scripts/Data/SkinDataTavrin.h"
 #include "game/Scripts/Data/TextureRef.h"
 #include "game/Scripts/Match/GameCharactersControllerTavrin.h"
+#include "game/Scripts/Match/GamePlayControllerTavrin.h"
 #include "game/Scripts/Match/LevelData.h"
 
 namespace {
@@ -52,9 +53,8 @@ void BotHiderTavrin::SetData(std::shared_ptr<CharacterDataTavrin> data)
 void BotHiderTavrin::ResetAllState(engine::Vector3 startPosition)
 {
     BotTavrin::ResetAllState(startPosition);
-    if (const DataManagerTavrin* store = DataManagerTavrin::Ins())
-        if (const LevelData* level = store->CurrentLevelData())
-            rangeToSeeNearestOpponent = level->SeekerRange;
+    if (const LevelData* level = GamePlayControllerTavrin::PlayedLevelData())
+        rangeToSeeNearestOpponent = level->SeekerRange;
 }
 
 void BotHiderTavrin::StartPlay()

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "game/Scripts/Characters/BotMoverTavrin.h"
 #include "game/Scripts/Combat/CharacterAttackerTavrin.h"
-#include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Match/ConstantsTavrin.h"
 #include "game/Scripts/Match/GameCharactersControllerTavrin.h"
+#include "game/Scripts/Match/GamePlayControllerTavrin.h"
 #include "game/Scripts/Match/LayerConstantsTavrin.h"
 #include "game/Scripts/Match/LevelData.h"
 
@@ -20,8 +20,8 @@ void BotSeekerTavrin::GetWeapon(engine::Component* comp)
 void BotSeekerTavrin::ResetAllState(engine::Vector3 startPosition)
 {
     BotTavrin::ResetAllState(startPosition);
-    if (const DataManagerTavrin* store = DataManagerTavrin::Ins())
-        if (const LevelData* level = store->CurrentLevelData()) rangeToSeeNearestOpponent = level->HiderRange;
+    if (const LevelData* level = GamePlayControllerTavrin::PlayedLevelData())
+        rangeToSeeNearestOpponent = level->HiderRange;
 }
 
 void BotSeekerTavrin::StartPlay()

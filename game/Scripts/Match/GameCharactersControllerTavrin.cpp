@@ -9,6 +9,7 @@
 #include "game/Scripts/Characters/PetTavrin.h"
 #include "game/Scripts/Data/DataManagerTavrin.h"
 #include "game/Scripts/Data/PetDataTavrin.h"
+#include "game/Scripts/Match/GamePlayControllerTavrin.h"
 #include "game/Scripts/Match/LevelData.h"
 #include "game/Scripts/Match/MapTavrin.h"
 
@@ -53,8 +54,7 @@ void GameCharactersControllerTavrin::CreateCharacter(const engine::PrefabRef& pr
         engine::Log::Error("GameCharactersControllerTavrin: no object pool or bot template to place bots");
         return;
     }
-    const DataManagerTavrin* store = DataManagerTavrin::Ins();
-    const LevelData* level = store ? store->CurrentLevelData() : nullptr;
+    const LevelData* level = GamePlayControllerTavrin::PlayedLevelData();
     const bool tutorial = level && level->IsTutorial;
     int created = 0;
     while (!workingPositions.empty()) {

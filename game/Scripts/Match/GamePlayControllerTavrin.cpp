@@ -76,6 +76,14 @@ engine::Routine GamePlayControllerTavrin::WaitForData()
     LoadLevel();
 }
 
+const LevelData* GamePlayControllerTavrin::PlayedLevelData()
+{
+    if (const GamePlayControllerTavrin* match = Ins())
+        if (const LevelData* level = match->CurrentLevelData()) return level;
+    const DataManagerTavrin* store = DataManagerTavrin::Ins();
+    return store ? store->CurrentLevelData() : nullptr;
+}
+
 void GamePlayControllerTavrin::LoadLevel()
 {
     const DataManagerTavrin* data = DataManagerTavrin::Ins();

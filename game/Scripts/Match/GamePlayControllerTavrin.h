@@ -88,6 +88,10 @@ public:
     bool IsPlaying() const { return isPlaying; }
     bool CanUseSkill() const;
     const LevelData* CurrentLevelData() const { return currentLevelData ? &*currentLevelData : nullptr; }
+    // The level whose match is built or played: the loaded one, else the data store's current level. A
+    // level chosen for the run (--level) differs from the stored progress, and the bots of its match
+    // must see as far as that level says.
+    static const LevelData* PlayedLevelData();
     // The zero-based index of CurrentLevelData in the catalogue.
     int32_t CurrentLevelIndex() const { return currentLevelIndex; }
     int32_t TimePlay() const { return timePlay; }
