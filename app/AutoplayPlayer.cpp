@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshWorld.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Screen.h"
 #include "game/Scripts/Characters/CharacterTavrin.h"
@@ -18,9 +19,11 @@
 #include "game/Scripts/Characters/PlayerTavrin.h"
 #include "game/Scripts/Combat/BoxTavrin.h"
 #include "game/Scripts/Combat/CollectableItemTavrin.h"
+#include "game/Scripts/Data/CharacterDataTavrin.h"
 #include "game/Scripts/Match/ConstantsTavrin.h"
 #include "game/Scripts/Match/GameCharactersControllerTavrin.h"
 #include "game/Scripts/Match/GamePlayControllerTavrin.h"
+#include "game/Scripts/Match/LayerConstantsTavrin.h"
 
 namespace app {
 
@@ -41,6 +44,8 @@ constexpr float kProbePixels = 120.f;  // the first drag, to learn how far a pix
 constexpr double kChaseMemorySeconds = 1.5;
 constexpr double kDangerMemorySeconds = 6.0;
 constexpr int kGlanceEvery = 24;          // decisions between looks around while nothing is in sight
+constexpr int kHiderGlanceEvery = 2;      // a hider looks around more often: it is hunted
+constexpr float kVanishRange = 5.f;       // a hider vanishes from a seeker in sight this near
 constexpr float kEaseDistance = 1.5f;     // the stick is eased off this near the end of the way
 constexpr float kBoxReach = 2.2f;         // a box this near is struck (from its centre, flat)
 constexpr float kBoxStandOff = 1.0f;      // nearer than this to a box's centre is inside it: step back
@@ -100,6 +105,26 @@ bool OnScreen(engine::Vector3 position)
     return view.z > 0.f && view.x >= 0.f && view.x <= 1.f && view.y >= 0.f && view.y <= 1.f;
 }
 
+// Nothing solid between the camera and the character's chest: walls and tall furniture hide it, a low
+// table or a crate's corner does not.
+bool InSightLine(engine::Vector3 position)
+{
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return true;
+    const engine::Vector3 eye = camera->transform().position();
+    const engine::Vector3 toward = position + engine::Vector3(0.f, 1.f, 0.f) - eye;
+    const float length = glm::length(toward);
+    if (length < 0.5f) return true;
+    return !engine::Physics::Raycast(eye, toward / length, length - 0.5f,
+                                     1 << LayerConstantsTavrin::OBSTACLE_LAYER);
+}
+
+// The arms on the screen are the packs: a weapon in hand leaves boxes alone and strikes by itself.
+bool HoldsPacks(const PlayerTavrin& player)
+{
+    return player.CurrentData() && player.CurrentData()->IsPack;
+}
+
 engine::Transform& BodyOf(const PlayerTavrin& player)
 {
     auto* mover = player.GetComponent<PlayerMoverTavrin>();
@@ -144,6 +169,7 @@ void AutoplayPlayer::MatchEnded()
     fleeGoal_.reset();
     lastSeen_.reset();
     givenUpBoxes_.clear();
+    unreachable_.clear();
     playStartedAt_.reset();
     struckBox_ = nullptr;
     blowsAtBox_ = 0;
@@ -261,7 +287,14 @@ bool AutoplayPlayer::HandsFree() const
 bool AutoplayPlayer::Worthwhile(const BoxTavrin& box) const
 {
     return !box.IsBroken() &&
-           std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), &box) == givenUpBoxes_.end();
+           std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), &box) == givenUpBoxes_.end() &&
+           Reachable(box.transform().position());
+}
+
+bool AutoplayPlayer::Reachable(engine::Vector3 place) const
+{
+    return std::none_of(unreachable_.begin(), unreachable_.end(),
+                        [&](engine::Vector3 there) { return Flat(there, place) < 1.f; });
 }
 
 engine::Vector3 AutoplayPlayer::ChooseGoal(PlayerTavrin& player, const std::optional<engine::Vector3>& threat,
@@ -302,15 +335,16 @@ engine::Vector3 AutoplayPlayer::ChooseGoal(PlayerTavrin& player, const std::opti
         const auto clear = [&](engine::Vector3 there) {
             return !threat || Flat(there, *threat) > kDangerRange;
         };
-        if (HandsFree()) {
+        if (HandsFree() && HoldsPacks(player)) {
             if (const auto* box = NearestInScenes<BoxTavrin>(
                     world_, at, kLookAround,
                     [&](const BoxTavrin& b) { return Worthwhile(b) && clear(b.transform().position()); }))
                 return box->transform().position();
         }
         if (const auto* item = NearestInScenes<CollectableItemTavrin>(
-                world_, at, kLookAround,
-                [&](const CollectableItemTavrin& i) { return clear(i.transform().position()); }))
+                world_, at, kLookAround, [&](const CollectableItemTavrin& i) {
+                    return clear(i.transform().position()) && Reachable(i.transform().position());
+                }))
             return item->transform().position();
     }
     if (!wanderGoal_ || Flat(*wanderGoal_, at) < 1.5f || decisions_ % 30 == 0) {
@@ -341,17 +375,12 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
     float distance = 1e9f;
     // Only the opponents a person would see on screen: visible, in the picture, near enough, not behind
     // a wall.
-    auto* navigation = world_.FindSubsystem<engine::NavMeshWorld>();
     if (roster) {
         for (const CharacterTavrin* other : roster->TeamList(Opposite(team))) {
             if (!other || !other->IsAlive() || !other->IsVisible()) continue;
             const engine::Vector3 there = other->transform().position();
             const float d = Flat(at, there);
-            engine::NavMeshHit hit;
-            if (d >= distance || d > kSightRange || !OnScreen(there) ||
-                (navigation && navigation->Raycast(at, there, hit, engine::NavMesh::AllAreas) &&
-                 Flat(hit.position, there) > 1.f))
-                continue;
+            if (d >= distance || d > kSightRange || !OnScreen(there) || !InSightLine(there)) continue;
             distance = d;
             nearest = other;
         }
@@ -381,7 +410,7 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
     // A box is broken from in front of it: the packs' blows start from the arms and miss a box the player
     // stands inside, and the player's walking does not stop at one.
     const BoxTavrin* box = nullptr;
-    if (team == Team::Hider && HandsFree() && threatDistance > kDangerRange)
+    if (team == Team::Hider && HandsFree() && HoldsPacks(player) && threatDistance > kDangerRange)
         box = NearestInScenes<BoxTavrin>(world_, at, kBoxReach,
                                          [this](const BoxTavrin& b) { return Worthwhile(b); });
     // A box that does not break after a while of blows (the player holding a weapon that leaves boxes
@@ -405,16 +434,27 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
         toCorner = 0.f;
     }
     const bool arrived = toCorner < 0.5f;
+    // The way ends short of a box or a pick-up (behind a wall, up on furniture): a person stops
+    // walking at it and looks for something else.
+    if (team == Team::Hider && !box && arrived && Flat(goal, at) > kBoxReach &&
+        !(threat && threatDistance < kDangerRange)) {
+        unreachable_.push_back(goal);
+        wanderGoal_.reset();
+    }
     // Face the opponent once near (the seeker's catch and the hider's swing both go forward), a box in
     // reach to break it, now and then somewhere else to look around, otherwise the way being walked.
-    const bool faceOpponent = threat && threatDistance < (team == Team::Seeker ? 10.f : kStrikeRange * 2.f);
+    // A fleeing hider keeps the seeker in view and backs away from it, as a person watching the ghost
+    // that hunts them, ready to strike when it comes near.
+    const bool faceOpponent = threat && threatDistance < (team == Team::Seeker ? 10.f : kDangerRange);
     float wanted = arrived ? Yaw(player) : DegreesTowards(at, corner);
+    // A hider looks over its shoulder often, also while breaking a box: a seeker comes from anywhere.
+    const bool glance = !threat && decisions_ % (team == Team::Hider ? kHiderGlanceEvery : kGlanceEvery) == 0;
     if (faceOpponent)
         wanted = DegreesTowards(at, *threat);
+    else if (glance)
+        wanted = Yaw(player) + std::uniform_real_distribution<float>(90.f, 270.f)(random_);
     else if (box)
         wanted = DegreesTowards(at, box->transform().position());
-    else if (!threat && decisions_ % kGlanceEvery == 0)
-        wanted = Yaw(player) + std::uniform_real_distribution<float>(90.f, 270.f)(random_);
     const float error = WrapDegrees(wanted - Yaw(player));
     const bool turning = std::abs(error) > kTurnSlack;
 
@@ -459,6 +499,12 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
             if (!Run({{"cmd", "key"}, {"key", key}, {"action", "tap"}})) return false;
             framesLeft -= 1;
         }
+    }
+    // A hider with a seeker in sight closing in vanishes, when the screen offers it.
+    if (team == Team::Hider && nearest && distance < kVanishRange) {
+        const json elements =
+            driver_.Execute({"elements", {{"cmd", "elements"}}}).value("elements", json::array());
+        if (TapFirst(elements, {"invisible"})) framesLeft -= 3;
     }
     // Skills, when the screen offers them: now and then, as a person would try them.
     if (decisions_ % 60 == 0 && std::uniform_int_distribution<int>(0, 2)(random_) == 0) {

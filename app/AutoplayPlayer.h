@@ -25,13 +25,15 @@ class AutomationDriver;
 // reads the open screens and taps their buttons (the role it was given, or one drawn from its seed;
 // through the result screens without a revive), and in play it pushes the joystick, drags on the aiming
 // area to turn, and strikes with the pack keys. It knows what a person sees on the screen: the
-// opponents in sight (visible, within kSightRange, no wall between), the boxes and pick-ups near it, and
-// the map's walkable ground; out of sight it explores.
+// opponents in sight (visible, within kSightRange, nothing solid between), the boxes and pick-ups near it,
+// and the map's walkable ground; out of sight it explores.
 //
 //   seeker: walks the shortest way to the nearest hider in sight and faces it (the catch is the
 //           game's own), otherwise explores;
-//   hider:  flees the nearest seeker within kDangerRange along the walkable ground, strikes one that
-//           comes within reach in front, and otherwise breaks boxes and collects what is lying about.
+//   hider:  looks around often; flees the nearest seeker within kDangerRange along the walkable ground,
+//           facing it, strikes one that comes within reach in front and vanishes from one closing in;
+//           otherwise breaks boxes while it holds the packs and collects what is lying about, and
+//           gives up on what its way does not reach.
 //
 // Every decision comes from its own random source seeded at construction, never from the game's.
 class AutoplayPlayer {
@@ -65,6 +67,8 @@ private:
     float Yaw(const PlayerTavrin& player) const;
     // Not broken, and not given up on this match.
     bool Worthwhile(const BoxTavrin& box) const;
+    // Not near a place whose way ended short of it this match.
+    bool Reachable(engine::Vector3 place) const;
     bool HandsFree() const;
 
     AutomationDriver& driver_;
@@ -84,6 +88,7 @@ private:
     double lastSeenAt_ = 0.0;
     std::optional<double> playStartedAt_;  // game time of this match's first decision in play
     std::vector<const BoxTavrin*> givenUpBoxes_;
+    std::vector<engine::Vector3> unreachable_;
     const BoxTavrin* struckBox_ = nullptr;
     int blowsAtBox_ = 0;
     double secondsSinceProgress_ = 0.0;
