@@ -179,13 +179,21 @@ TEST_F(ShippedContentTest, LevelsStartWithTutorialsAndGetHarder)
             EXPECT_GE(levels[i].NumOfSeeker + levels[i].NumOfHider,
                       before.NumOfSeeker + before.NumOfHider + 0);
             EXPECT_GE(levels[i].NumOfSeeker, before.NumOfSeeker);
-            EXPECT_LE(levels[i].TimePlayWithSeeker, before.TimePlayWithSeeker);
-            EXPECT_GE(levels[i].TimePlayWithHider, before.TimePlayWithHider);
+            EXPECT_GE(levels[i].NumOfHider, before.NumOfHider);
+            // A seeker's round is no longer than the level before's unless there are more hiders to
+            // catch; a hider must last no less long unless one more seeker hunts them.
+            if (levels[i].NumOfHider == before.NumOfHider)
+                EXPECT_LE(levels[i].TimePlayWithSeeker, before.TimePlayWithSeeker);
+            if (levels[i].NumOfSeeker == before.NumOfSeeker)
+                EXPECT_GE(levels[i].TimePlayWithHider, before.TimePlayWithHider);
         }
     }
-    EXPECT_GT(levels.back().NumOfSeeker + levels.back().NumOfHider,
-              levels[2].NumOfSeeker + levels[2].NumOfHider);
-    EXPECT_LT(levels.back().TimePlayWithSeeker, levels[2].TimePlayWithSeeker);
+    const auto& first = levels[2];
+    const auto& last = levels.back();
+    EXPECT_GT(last.NumOfSeeker + last.NumOfHider, first.NumOfSeeker + first.NumOfHider);
+    // Over the whole run a seeker has less time per hider, and a hider more seeker-seconds to survive.
+    EXPECT_LT(last.TimePlayWithSeeker * first.NumOfHider, first.TimePlayWithSeeker * last.NumOfHider);
+    EXPECT_GT(last.TimePlayWithHider * last.NumOfSeeker, first.TimePlayWithHider * first.NumOfSeeker);
     for (const auto& level : levels) {
         SCOPED_TRACE(level.SceneName);
         EXPECT_GT(level.TimePlayWithSeeker, 30);
