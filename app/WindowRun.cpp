@@ -69,6 +69,11 @@ int RunWindow(const Options& options)
             return true;
         }
         if (!window->PumpEvents() || engine::Application::quitRequested()) return false;
+        if (!window->failure().empty()) {
+            std::fprintf(stderr, "tavrin: no window: %s; run with --headless\n", window->failure().c_str());
+            status = 2;
+            return false;
+        }
         followBackground();
         if (engine::Application::isInBackground()) return true;
         window->TakeRedrawRequest();  // every frame draws anyway

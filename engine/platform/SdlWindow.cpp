@@ -70,7 +70,9 @@ struct SdlWindow::Impl {
     RenderBackend* attached = nullptr;
     CpuBackend* software = nullptr;  // the attached backend while the first frames are drawn on the CPU
     bool glFailed = false;
-    bool glPending = false;  // the CPU's frame is shown: GL takes over before the next one
+    bool glPending = false;       // the CPU's frame is shown: GL takes over before the next one
+    std::string failure;          // why GL could not take the window over
+    bool reportsFailure = false;  // the creator takes failures as text instead of from the log
     // Read by the backend's make-current hook: a backend that outlives the window must not touch it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
@@ -167,8 +169,9 @@ struct SdlWindow::Impl {
             if (!backend) why = "the OpenGL context cannot draw";
         }
         if (!backend) {
-            // The CPU goes on drawing the interface; the 3D world stays unseen.
-            Log::Error("Window: " + why);
+            // The window cannot show the game: the caller ends the run, as when no window opens.
+            failure = why;
+            if (!reportsFailure) Log::Error("Window: " + why);
             glFailed = true;
             return;
         }
@@ -240,6 +243,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowSettings& settings, std
 
     auto impl = std::make_unique<Impl>();
     impl->vsync = settings.vsync;
+    impl->reportsFailure = failure != nullptr;
     impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     std::max(settings.width, 1), std::max(settings.height, 1), flags);
     if (!impl->window) {
@@ -340,6 +344,11 @@ void SdlWindow::Present()
     if (!w.context) return;
     SDL_GL_MakeCurrent(w.glWindow, w.context);
     SDL_GL_SwapWindow(w.glWindow);
+}
+
+const std::string& SdlWindow::failure() const
+{
+    return impl_->failure;
 }
 
 int SdlWindow::drawableWidth() const

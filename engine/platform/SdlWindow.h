@@ -45,6 +45,11 @@ public:
     // Puts the null backend back, freeing the GL resources while the context still exists.
     void Detach(World& world);
 
+    // Why the window cannot show the game: GL could not take over a window whose first frame was
+    // drawn on the CPU (no OpenGL 3.3 core context for it). Empty while it can. Logged as an error
+    // too unless Create was given somewhere to put its failure.
+    const std::string& failure() const;
+
     // Shows a window created hidden.
     void Show();
     // Handles waiting events; false once the player asked to close the window.

@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "game/Scripts/Match/ListLevelDataTavrin.h"
 #include "support/HeadlessWorld.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -57,6 +58,26 @@ TEST(WindowStartTest, WithoutADisplayTheWindowSaysSoAndExits2AtOnce)
     EXPECT_LT(run.seconds, 2.0) << run.output;
     EXPECT_TRUE(Contains(run.output, "there is no display")) << run.output;
     EXPECT_EQ(Lines(run.output), 1u) << run.output;
+}
+
+// A window that cannot get an OpenGL 3.3 core context cannot show the game: the run says so in one
+// line and exits 2, also when the first frame was already drawn without GL (on X11).
+TEST(WindowStartTest, WithoutOpenGl33TheWindowSaysSoAndExits2)
+{
+    tavrin::test::VirtualDisplay display;
+    if (!display.running()) GTEST_SKIP() << "needs Xvfb (scripts/bootstrap)";
+    tavrin::test::TempDir dir;
+    TavrinLaunch launch = Launch({"--data-dir", (dir.path() / "data").string(), "--frames", "30"}, 30);
+    launch.environment = {{"DISPLAY", display.name()},
+                          {"WAYLAND_DISPLAY", std::nullopt},
+                          {"SDL_VIDEODRIVER", std::nullopt},
+                          {"MESA_GL_VERSION_OVERRIDE", "3.0"}};
+    // Xvfb's GL is always Mesa's, which takes the version override.
+    const TavrinRun run = RunTavrin(launch);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_TRUE(Contains(run.output, "tavrin: no window: no OpenGL 3.3 core context")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "run with --headless")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "[error]")) << "said once, not also logged: " << run.output;
 }
 
 // The offscreen driver shows nobody anything, so it is used only when asked for; asked for, the window
