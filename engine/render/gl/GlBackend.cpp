@@ -120,6 +120,11 @@ constexpr int64_t kEvictAfterFrames = 600;
 // for crisp character shadows at phone size.
 constexpr int kShadowMapSize = 1024;
 constexpr int kFirstSeeThroughQueue = 2500;
+// A software rasteriser bins what it is handed on the calling thread and shades a scene only once it is
+// flushed: a flush after about this many triangles lets its threads shade the first part of a pass
+// while the rest is still being binned (about a sixth off a frame of the largest level; the same
+// pixels, as nothing is reordered).
+constexpr int64_t kFlushTriangles = 8000;
 // How far from the line of sight the cutaway shader can open its hole (its widest radius and fringe).
 constexpr float kCutawayReach = 2.f;
 
@@ -382,6 +387,7 @@ struct GlBackend::Impl {
     // shadow pass switches targets, only to be cleared again).
     bool sceneStale = false;
     GlBackend::FrameStats stats, lastStats;
+    int64_t unflushed = 0;  // triangles handed over since the last flush
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<float> scratch;
@@ -423,6 +429,7 @@ struct GlBackend::Impl {
     void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
     void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
     void ClearStaleScene();
+    void Handed(GLsizei indexCount);
     void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
     LitProgram* UseLit(const Material& m, bool overlay = false, bool moving = false, bool cutaway = false);
     void Resolve();
@@ -702,6 +709,7 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
             glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.shadowDraws;
             stats.shadowTriangles += mesh->indexCount / 3;
+            Handed(mesh->indexCount);
         }
     }
     glBindVertexArray(0);
@@ -836,9 +844,18 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, 
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.draws;
         stats.triangles += mesh->indexCount / 3;
+        Handed(mesh->indexCount);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::Impl::Handed(GLsizei indexCount)
+{
+    unflushed += indexCount / 3;
+    if (unflushed < kFlushTriangles) return;
+    glFlush();
+    unflushed = 0;
 }
 
 void GlBackend::Impl::ClearStaleScene()
