@@ -48,7 +48,7 @@ constexpr int kHiderGlanceEvery = 2;      // a hider looks around more often: it
 constexpr float kVanishRange = 5.f;       // a hider vanishes from a seeker in sight this near
 constexpr float kEaseDistance = 1.5f;     // the stick is eased off this near the end of the way
 constexpr float kBoxReach = 2.2f;         // a box this near is struck (from its centre, flat)
-constexpr float kBoxStandOff = 1.0f;      // nearer than this to a box's centre is inside it: step back
+constexpr float kBoxStandOff = 1.0f;      // nearer than this to a box's centre is too near: step back
 constexpr int kBlowsBeforeGivingUp = 18;  // decisions at one box (three seconds)
 
 // Buttons by the last part of their path, lower case. Taken in this order; the role buttons come first
@@ -407,8 +407,8 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
     const engine::Vector3 corner = NextCorner(at, goal);
     engine::Vector3 heading(corner.x - at.x, 0.f, corner.z - at.z);
     float toCorner = glm::length(heading);
-    // A box is broken from in front of it: the packs' blows start from the arms and miss a box the player
-    // stands inside, and the player's walking does not stop at one.
+    // A box is broken from a little in front of it: the packs' blows start from the arms and pass over
+    // a box pressed against the chest.
     const BoxTavrin* box = nullptr;
     if (team == Team::Hider && HandsFree() && HoldsPacks(player) && threatDistance > kDangerRange)
         box = NearestInScenes<BoxTavrin>(world_, at, kBoxReach,
