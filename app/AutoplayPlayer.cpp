@@ -407,8 +407,8 @@ bool AutoplayPlayer::Play(PlayerTavrin& player)
     const engine::Vector3 corner = NextCorner(at, goal);
     engine::Vector3 heading(corner.x - at.x, 0.f, corner.z - at.z);
     float toCorner = glm::length(heading);
-    // A box is broken from a little in front of it: the packs' blows start from the arms and pass over
-    // a box pressed against the chest.
+    // A box is broken from a little in front of it: the packs' rays start at the arms, and a ray that
+    // starts inside the box does not hit it.
     const BoxTavrin* box = nullptr;
     if (team == Team::Hider && HandsFree() && HoldsPacks(player) && threatDistance > kDangerRange)
         box = NearestInScenes<BoxTavrin>(world_, at, kBoxReach,
