@@ -150,8 +150,11 @@ engine::PrefabRef CharacterTemplates::HumanBowArms(std::string name)
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
                                          {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
-        GameObject& bow = Child(root, "Bow", {0.18f, ArtMeshes::kHumanEyeHeight - 0.3f, 0.6f});
+        // Low in the right hand, its curve turned to the eye and clear of the skill buttons at the edge.
+        GameObject& bow = Child(root, "Bow", {0.13f, ArtMeshes::kHumanEyeHeight - 0.42f, 0.6f});
         AddMesh(bow, "Weapons/Bow", "Props");
+        bow.transform().SetLocalRotation(engine::Euler(0.f, -25.f, 18.f));
+        bow.transform().SetLocalScale(Vector3(0.55f));
         GameObject& holder = Child(root, "Attacker", {0.f, ArtMeshes::kHumanEyeHeight - 0.2f, 0.3f});
         auto& ranged = holder.AddComponent<RangedAttackerTavrin>();
         ranged.range = 12.f;
@@ -214,6 +217,13 @@ engine::PrefabRef CharacterTemplates::WeaponModel(const std::string& weapon)
         GameObject& mesh = Child(root, "Mesh");
         AddMesh(mesh, "Weapons/" + weapon, "Props");
         mesh.AddComponent<ModelRendererTavrin>();
+        // Only the first-person arms hold these, half a metre from the eye: at half size and leaning
+        // forward and in, the weapon reads in the lower right instead of standing up the screen's edge
+        // behind the skill buttons; a pan is held flat, or its face would cover the view, and the
+        // hammer's big head is kept off the aim.
+        const bool pan = weapon == "Pan";
+        mesh.transform().SetLocalRotation(engine::Euler(pan ? 70.f : 25.f, 0.f, 40.f));
+        mesh.transform().SetLocalScale(Vector3(pan ? 0.45f : weapon == "Hammer" ? 0.4f : 0.5f));
     });
 }
 

@@ -7,6 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/DorskExtension/Common/PoolObjects.h"
 #include "game/Scripts/Characters/CharacterAnimationControllerTavrin.h"
@@ -386,6 +390,53 @@ TEST_F(MatchTest, ThePlayerWalksUpToACrateNotThroughItUntilItIsBroken)
     headless.StepSeconds(1.0);
     Stick({0.f, 0.f});
     EXPECT_GT(ahead(), 3.5f) << "the broken crate no longer stops it";
+}
+
+// A weapon in hand is seen in the lower right of the first-person view, not standing up the right edge
+// behind the skill buttons with only its top showing.
+TEST_F(MatchTest, AHeldWeaponShowsInTheLowerRightOfTheView)
+{
+    Boot({TestLevel{.timeHider = 60}});
+    match()->StartPlayWithHiderRole(true);
+    WaitForPlay();
+    headless.StepSeconds(0.5);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    int checked = 0;
+    for (const auto& weapon : DataManagerTavrin::Ins()->listWeaponData->listWeapon) {
+        if (!weapon->IsMeele) continue;
+        SCOPED_TRACE(weapon->DisplayName);
+        player().CollectWeapon(weapon);
+        headless.StepSeconds(1.5);  // past the camera's blend
+        const engine::MeshRenderer* held = nullptr;
+        for (const engine::MeshRenderer* r :
+             player().gameObject().GetComponentsInChildren<engine::MeshRenderer>(false))
+            if (const engine::Transform* mount = r->transform().parent();
+                mount && mount->gameObject().name().rfind("Weapons/", 0) == 0)
+                held = r;
+        ASSERT_NE(held, nullptr) << "no weapon in the hand";
+        const engine::Mesh& mesh = *held->gameObject().GetComponent<engine::MeshFilter>()->mesh();
+        const engine::Matrix4 model = held->transform().localToWorldMatrix();
+        // Where the middle of the weapon shows, and how much of its box is on the screen.
+        const Vector3 middle = camera->WorldToViewportPoint(
+            Vector3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f)));
+        EXPECT_GT(middle.z, 0.f);
+        EXPECT_GT(middle.x, 0.3f);
+        EXPECT_LT(middle.x, 0.87f) << "off at the right edge, behind the skill buttons";
+        EXPECT_GT(middle.y, 0.f);
+        EXPECT_LT(middle.y, 0.7f) << "up at the top of the view";
+        int seen = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local((corner & 1) ? mesh.boundsMax().x : mesh.boundsMin().x,
+                                (corner & 2) ? mesh.boundsMax().y : mesh.boundsMin().y,
+                                (corner & 4) ? mesh.boundsMax().z : mesh.boundsMin().z);
+            const Vector3 at = camera->WorldToViewportPoint(Vector3(model * glm::vec4(local, 1.f)));
+            seen += at.z > 0.f && at.x >= 0.f && at.x <= 1.f && at.y >= 0.f && at.y <= 1.f;
+        }
+        EXPECT_GE(seen, 4) << "corners of the weapon's box on the screen";
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 struct SpeedCase {
