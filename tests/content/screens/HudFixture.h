@@ -17,6 +17,17 @@ namespace tavrin::test {
 // screen manager ("GamePlayGUI/ItemGroup/ScanButton").
 class HudFixture : public MatchFixture {
 protected:
+    // The hider's tutorial, started from home (a tutorial skips the role choice), with time to spare.
+    void PlayHiderTutorial()
+    {
+        Boot({TestLevel{.scene = "Map_Tutorial_Hider",
+                        .tutorial = true,
+                        .team = "Hider",
+                        .seekers = 1,
+                        .timeHider = 300}});
+        TapOn("HomeGUI/PlayButton");
+        WaitForPlay();
+    }
     engine::GameObject* Element(const std::string& path) const
     {
         return headless.Find("GUIController/" + path);

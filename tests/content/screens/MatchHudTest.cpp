@@ -103,10 +103,7 @@ TEST_F(MatchHudTest, PlayStartsWithAFiveSecondCountAndThePauseButtonAfterIt)
 
 TEST_F(MatchHudTest, ATutorialShowsItsHintUntilTheFirstTouchWithoutCountPauseOrSkills)
 {
-    Boot({TestLevel{
-        .scene = "Map_Tutorial_Hider", .tutorial = true, .team = "Hider", .seekers = 1, .timeHider = 300}});
-    TapOn("HomeGUI/PlayButton");
-    WaitForPlay();
+    PlayHiderTutorial();
     EXPECT_TRUE(Shown("GamePlayGUI/TutorialGroup"));
     EXPECT_FALSE(Shown("GamePlayGUI/ItemGroup"));
     headless.StepSeconds(6.0);
@@ -121,10 +118,7 @@ TEST_F(MatchHudTest, ATutorialShowsItsHintUntilTheFirstTouchWithoutCountPauseOrS
 // On a desktop the first step may come from the keys instead of the stick.
 TEST_F(MatchHudTest, ATutorialsHintAlsoGoesWithTheFirstStepOnTheKeys)
 {
-    Boot({TestLevel{
-        .scene = "Map_Tutorial_Hider", .tutorial = true, .team = "Hider", .seekers = 1, .timeHider = 300}});
-    TapOn("HomeGUI/PlayButton");
-    WaitForPlay();
+    PlayHiderTutorial();
     headless.StepSeconds(1.0);
     ASSERT_TRUE(Shown("GamePlayGUI/TutorialGroup"));
     const Vector3 from = player().transform().position();

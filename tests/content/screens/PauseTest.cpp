@@ -120,10 +120,7 @@ TEST_F(PauseTest, BackPausesOnlyOnceThePauseButtonShows)
 
 TEST_F(PauseTest, BackInATutorialWhichHasNoPauseLeavesItPlaying)
 {
-    Boot({TestLevel{
-        .scene = "Map_Tutorial_Hider", .tutorial = true, .team = "Hider", .seekers = 1, .timeHider = 300}});
-    TapOn("HomeGUI/PlayButton");
-    WaitForPlay();
+    PlayHiderTutorial();
     headless.StepSeconds(6.0);
     ASSERT_FALSE(Shown("GamePlayGUI/PauseButton"));
     Back();
