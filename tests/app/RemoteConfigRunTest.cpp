@@ -18,14 +18,15 @@ class RemoteConfigRun : public ::testing::TestWithParam<ServerCase> {};
 
 // The game asks the address in its settings once the first app-open ad is up; a server that takes the
 // request and never answers holds up neither the frames nor the end of the run (the fetch's own time
-// limit is 10 s).
+// limit is 10 s). The answer comes on another thread, so the run must last long enough in wall time
+// for it to arrive on a loaded machine: 1,500 headless frames took 23 ms and often ended first.
 TEST_P(RemoteConfigRun, TheGameAsksTheSetAddressAndNeverWaitsForIt)
 {
     const ServerCase& c = GetParam();
     LoopbackHttpServer server(c.mode, 200, R"({"full_capping_time": 45})");
     tavrin::test::TempDir data;
     tavrin::test::TavrinLaunch launch;
-    launch.arguments = {"--headless", "--frames", "1500", "--seed", "5", "--data-dir", data.path().string()};
+    launch.arguments = {"--headless", "--frames", "30000", "--seed", "5", "--data-dir", data.path().string()};
     launch.environment = {{"TAVRIN_REMOTE_CONFIG_URL", server.url()}};
     launch.timeLimitSeconds = 30.0;
     const tavrin::test::TavrinRun run = tavrin::test::RunTavrin(launch);
