@@ -34,6 +34,7 @@ using engine::Vector3;
 
 // The floor is a slab one unit thick whose top is at y = 0.
 constexpr float kFloorThickness = 1.f;
+constexpr float kPropShadowDetail = 0.7f;
 
 // How a block is drawn: its colour, and the surface the shader draws on it.
 struct Look {
@@ -106,7 +107,12 @@ public:
         const engine::Color color = breakable && !name ? *LevelPalette::Find("wood") : box.color;
         auto mesh = PropMeshes::Build(kind, box.size, color);
         if (!mesh) return;
-        block.GetComponent<engine::MeshFilter>()->SetMesh(std::move(mesh));
+        // Leaves, pots and pillars cast their shadows from fewer round segments: a level's shadow
+        // texels are about 5 cm, which the coarser outlines stay within. Square props keep one mesh.
+        auto shadow = PropMeshes::Build(kind, box.size, color, kPropShadowDetail);
+        auto& filter = *block.GetComponent<engine::MeshFilter>();
+        if (shadow->triangleCount() < mesh->triangleCount()) filter.SetShadowMesh(std::move(shadow));
+        filter.SetMesh(std::move(mesh));
         const float edge = kind == PropKind::Crate ? 0.03f : 0.f;
         block.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(MaterialOf(
             {engine::Color(1.f), SurfacePattern::None, 1.f, engine::Color(0.f), edge, true, true}));

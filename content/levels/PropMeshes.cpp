@@ -37,10 +37,21 @@ float Hash(int n)
     return static_cast<float>(x & 0xffffu) / 65535.f;
 }
 
+// Round segments scaled by `detail`, at least three.
+int Fewer(int segments, float detail)
+{
+    return std::max(3, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
+}
+
 // Parts in metres, with the floor of the block at y = 0 and its centre on the Y axis.
 class Builder {
 public:
-    explicit Builder(Vector3 size) : size_(size) {}
+    Builder(Vector3 size, float detail)
+        : size_(size),
+          ball_(engine::MeshFactory::Sphere(0.5f, Fewer(8, detail), Fewer(5, detail))),
+          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, Fewer(12, detail)))
+    {
+    }
 
     void Box(Vector3 centre, Vector3 extent, Color color)
     {
@@ -73,8 +84,8 @@ private:
     Vector3 size_;
     Mesh mesh_;
     std::shared_ptr<Mesh> cube_ = engine::MeshFactory::Cube();
-    std::shared_ptr<Mesh> ball_ = engine::MeshFactory::Sphere(0.5f, 8, 5);
-    std::shared_ptr<Mesh> drum_ = engine::MeshFactory::Cylinder(0.5f, 1.f, 12);
+    std::shared_ptr<Mesh> ball_;
+    std::shared_ptr<Mesh> drum_;
 };
 
 // The long horizontal axis of a box: 0 for X, 2 for Z.
@@ -385,9 +396,9 @@ PropKind PropMeshes::KindOf(std::string_view colorName, Vector3 size)
     return PropKind::Block;
 }
 
-std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color)
+std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color, float detail)
 {
-    Builder b(size);
+    Builder b(size, detail);
     switch (kind) {
         case PropKind::Block: return nullptr;
         case PropKind::Crate: Crate(b, size, color); break;

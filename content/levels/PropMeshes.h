@@ -35,9 +35,11 @@ class PropMeshes {
 public:
     // The kind for a colour name (see LevelPalette) and a box size in metres.
     static PropKind KindOf(std::string_view colorName, engine::Vector3 size);
-    // A new mesh of the kind for a box of `size` whose main colour is `color`. Block: null (the
-    // level's plain bevelled cube stays).
-    static std::shared_ptr<engine::Mesh> Build(PropKind kind, engine::Vector3 size, engine::Color color);
+    // A new mesh of the kind for a box of `size` whose main colour is `color`, its round parts with
+    // `detail` times their segments (a shadow's stand-in takes fewer). Block: null (the level's plain
+    // bevelled cube stays).
+    static std::shared_ptr<engine::Mesh> Build(PropKind kind, engine::Vector3 size, engine::Color color,
+                                               float detail = 1.f);
 };
 
 }  // namespace content

@@ -57,6 +57,31 @@ TEST(PropMeshesTest, EveryPropFillsItsBlockAndWearsItsColour)
     EXPECT_EQ(PropMeshes::Build(PropKind::Block, size, color), nullptr);
 }
 
+// A shadow's stand-in (fewer round segments) is cheaper for round props and casts the same shape to
+// within a shadow texel (about 5 cm): its box matches the prop's.
+TEST(PropMeshesTest, AShadowStandInIsCheaperAndKeepsTheOutlineOfTheProp)
+{
+    const engine::Color color{0.25f, 0.7f, 0.3f, 1.f};
+    const Vector3 size{2.4f, 1.5f, 4.f};
+    for (int k = static_cast<int>(PropKind::Crate); k <= static_cast<int>(PropKind::Container); ++k) {
+        const auto kind = static_cast<PropKind>(k);
+        const auto mesh = PropMeshes::Build(kind, size, color);
+        const auto standIn = PropMeshes::Build(kind, size, color, 0.7f);
+        ASSERT_NE(standIn, nullptr) << k;
+        const bool round = kind == PropKind::Hedge || kind == PropKind::Plant || kind == PropKind::Pillar;
+        if (round)
+            EXPECT_LT(standIn->triangleCount(), mesh->triangleCount() * 4 / 5) << k;
+        else
+            EXPECT_EQ(standIn->triangleCount(), mesh->triangleCount()) << k;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(standIn->boundsMin()[axis] * size[axis], mesh->boundsMin()[axis] * size[axis], 0.05f)
+                << k << " axis " << axis;
+            EXPECT_NEAR(standIn->boundsMax()[axis] * size[axis], mesh->boundsMax()[axis] * size[axis], 0.05f)
+                << k << " axis " << axis;
+        }
+    }
+}
+
 // Two faces of different colours in one plane, facing one way and overlapping, flicker in turn as the
 // camera moves (the depth test cannot choose between them): no point of a prop may lie on two such.
 TEST(PropMeshesTest, NoTwoFacesOfAPropLieOnTopOfEachOther)
