@@ -117,8 +117,15 @@ struct GpuTexture {
 // Cached resources not used for this many frames are freed (their owners are likely gone).
 constexpr int64_t kEvictAfterFrames = 600;
 // Square shadow map texels; the map covers only the part of the level in view, so this is enough
-// for crisp character shadows at phone size.
+// for crisp character shadows at phone size. A second map, beside it in the same texture, covers only
+// what the camera sees within kNearShadowDistance: a first-person view spends dozens of pixels on one
+// texel of the whole view's map on the floor at its feet (stair-stepped shadow edges). It is drawn
+// only where the whole view's map would show a texel over more than kNearShadowTexelPixels.
 constexpr int kShadowMapSize = 1024;
+constexpr int kNearMapSize = 1024;
+constexpr int kShadowAtlasWidth = kNearMapSize + kShadowMapSize;
+constexpr float kNearShadowDistance = 8.f;
+constexpr float kNearShadowTexelPixels = 3.f;
 constexpr int kFirstSeeThroughQueue = 2500;
 // A software rasteriser bins what it is handed on the calling thread and shades a scene only once it is
 // flushed: a flush after about this many triangles lets its threads shade the first part of a pass
@@ -131,12 +138,13 @@ constexpr float kCutawayReach = 2.f;
 // Uniform locations of the lit and shadow programs (the shadow one uses the motion subset).
 struct LitUniforms {
     GLint model = -1, normalMatrix = -1, bones = -1, boneCount = -1, wave = -1;
-    GLint viewProjection = -1, shadowMatrix = -1, shadowNormalBias = -1;
+    GLint viewProjection = -1, shadowMatrix = -1, shadowNormalBias = -1, nearShadowMatrix = -1,
+          nearShadowNormalBias = -1;
     GLint baseMap = -1, shadowMap = -1, baseColor = -1, lightDirection = -1, lightColor = -1, sky = -1,
           ground = -1, cameraPosition = -1, fogColor = -1, fog = -1, shadows = -1, shadowStrength = -1,
-          shadowTexel = -1, groundHeight = -1, lit = -1, opaque = -1, alphaTest = -1, cutoff = -1,
-          premultiply = -1, rim = -1, pattern = -1, patternColor = -1, patternScale = -1, edge = -1,
-          focus = -1, overlay = -1;
+          shadowTexel = -1, shadowAtlas = -1, groundHeight = -1, lit = -1, opaque = -1, alphaTest = -1,
+          cutoff = -1, premultiply = -1, rim = -1, pattern = -1, patternColor = -1, patternScale = -1,
+          edge = -1, focus = -1, overlay = -1;
     GLint lightViewProjection = -1;
 
     void Find(GLuint program)
@@ -150,6 +158,8 @@ struct LitUniforms {
         viewProjection = u("uViewProjection");
         shadowMatrix = u("uShadowMatrix");
         shadowNormalBias = u("uShadowNormalBias");
+        nearShadowMatrix = u("uNearShadowMatrix");
+        nearShadowNormalBias = u("uNearShadowNormalBias");
         baseMap = u("uBaseMap");
         shadowMap = u("uShadowMap");
         baseColor = u("uBaseColor");
@@ -163,6 +173,7 @@ struct LitUniforms {
         shadows = u("uShadows");
         shadowStrength = u("uShadowStrength");
         shadowTexel = u("uShadowTexel");
+        shadowAtlas = u("uShadowAtlas");
         groundHeight = u("uGroundHeight");
         lit = u("uLit");
         opaque = u("uOpaque");
@@ -302,8 +313,9 @@ bool CastsShadow(const DrawItem& item)
 // The light's view and projection, fitted around the part of the slab [floor, ceiling] that the
 // camera sees within `distance`: rays through the edges of the view are clipped to the slab, and
 // the box of what remains (seen from the light) is what the shadow map covers. False when the
-// camera sees none of the slab.
-bool FitShadow(const CameraView& view, const LightSettings& light, Matrix4& lightViewProjection)
+// camera sees none of the slab. `nearest`, when given, is how far the nearest seen point of the slab is.
+bool FitShadow(const CameraView& view, const LightSettings& light, float distance, int mapSize,
+               Matrix4& lightViewProjection, float* nearest = nullptr)
 {
     const Matrix4 inverse = glm::inverse(view.projection * view.view);
     const Vector3 direction = glm::normalize(light.direction);
@@ -311,6 +323,7 @@ bool FitShadow(const CameraView& view, const LightSettings& light, Matrix4& ligh
     const Matrix4 lightView = glm::lookAt(Vector3(0.f), direction, up);
     Vector3 lo(1e30f), hi(-1e30f);
     int points = 0;
+    float closest = 1e30f;
     auto add = [&](Vector3 world) {
         const Vector3 p = Vector3(lightView * Vector4(world, 1.f));
         lo = glm::min(lo, p);
@@ -333,7 +346,7 @@ bool FitShadow(const CameraView& view, const LightSettings& light, Matrix4& ligh
             if (length < 1e-6f) continue;
             const Vector3 d = ray / length;
             float tin = 0.f;
-            float tout = std::min(length, light.shadowDistance);
+            float tout = std::min(length, distance);
             if (std::abs(d.y) > 1e-6f) {
                 const float t1 = (light.shadowFloor - a.y) / d.y, t2 = (light.shadowCeiling - a.y) / d.y;
                 tin = std::max(tin, std::min(t1, t2));
@@ -342,18 +355,20 @@ bool FitShadow(const CameraView& view, const LightSettings& light, Matrix4& ligh
                 continue;
             }
             if (tin > tout) continue;
+            closest = std::min(closest, tin);
             add(a + d * tin);
             add(a + d * tout);
         }
     }
     if (points == 0) return false;
+    if (nearest) *nearest = closest;
     // Room for what stands at the edge of the view (a character's height, a shelf), then texel
     // steps, so that the shadows do not crawl as the camera moves.
     constexpr float kMargin = 1.5f;
     lo -= Vector3(kMargin);
     hi += Vector3(kMargin);
-    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
-    const float size = texel * kShadowMapSize;
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(mapSize);
+    const float size = texel * static_cast<float>(mapSize);
     lo.x = std::floor(lo.x / texel) * texel;
     lo.y = std::floor(lo.y / texel) * texel;
     // Casters behind the box's near side still land in it: the pass clamps depth.
@@ -407,8 +422,8 @@ struct GlBackend::Impl {
             fogColor{0.f};
         Vector2 fog{0.f};
         Vector4 focus{0.f}, overlayTint{0.f};
-        float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f;
-        Matrix4 shadowMatrix{1.f}, viewProjection{1.f};
+        float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f, nearShadowNormalBias = 0.f;
+        Matrix4 shadowMatrix{1.f}, nearShadowMatrix{0.f}, viewProjection{1.f};
         bool shadows = false, fog_ = false;
     } camera;
     int64_t cameraSerial = 0;
@@ -427,7 +442,11 @@ struct GlBackend::Impl {
     const GpuMesh* Upload(const Mesh& mesh);
     GLuint Upload(const Texture* texture);
     void SetMotion(const LitUniforms& u, const DrawItem& item, float time);
-    void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection);
+    // Clears both maps, then draws the casters of each whose matrix is given (null: that map is unused).
+    void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection,
+                     const Matrix4* nearLightViewProjection);
+    void DrawCasters(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection,
+                     int mapX, int mapSize);
     void ClearStaleScene();
     void Handed(GLsizei indexCount);
     void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
@@ -462,7 +481,7 @@ bool GlBackend::Impl::Init()
     // The shadow map compares in the sampler, with bilinear filtering of the results.
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowAtlasWidth, kShadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -666,10 +685,9 @@ void GlBackend::Impl::SetMotion(const LitUniforms& u, const DrawItem& item, floa
 }
 
 void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& light,
-                                  const Matrix4& lightViewProjection)
+                                  const Matrix4& lightViewProjection, const Matrix4* nearLightViewProjection)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
@@ -680,6 +698,20 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     glEnable(GL_DEPTH_CLAMP);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
+    DrawCasters(view, light, lightViewProjection, kShadowAtlasWidth - kShadowMapSize, kShadowMapSize);
+    if (nearLightViewProjection) DrawCasters(view, light, *nearLightViewProjection, 0, kNearMapSize);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, width, height);
+}
+
+void GlBackend::Impl::DrawCasters(const CameraView& view, const LightSettings& light,
+                                  const Matrix4& lightViewProjection, int mapX, int mapSize)
+{
+    glViewport(mapX, 0, mapSize, mapSize);
     for (const GLuint program : {shadowMovingProgram, shadowProgram}) {
         glUseProgram(program);
         const LitUniforms& u = program == shadowProgram ? shadow : shadowMoving;
@@ -690,7 +722,7 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     const Matrix4 cameraViewProjection = view.projection * view.view;
     const Vector3 direction = glm::normalize(light.direction);
     // Four texels of the map in metres: the lookup's filter taps and its offset off the surface.
-    const float reach = 8.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
+    const float reach = 8.f / (glm::length(Vector3(lightViewProjection[0])) * static_cast<float>(mapSize));
     for (const auto* items : {&view.items, &view.overlayItems}) {
         for (const DrawItem& item : *items) {
             // Depth clamp keeps casters between the light and the map: only the sides cull them.
@@ -713,12 +745,6 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
         }
     }
     glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_DEPTH_CLAMP);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, width, height);
 }
 
 GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool overlay, bool moving,
@@ -768,9 +794,16 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
         glUniform2fv(u.fog, 1, &c.fog.x);
         glUniform1f(u.groundHeight, c.groundHeight);
         glUniform1f(u.shadowStrength, c.shadowStrength);
-        glUniform2f(u.shadowTexel, 1.f / kShadowMapSize, 1.f / kShadowMapSize);
+        glUniform2f(u.shadowTexel, 1.f / kShadowAtlasWidth, 1.f / kShadowMapSize);
+        // Where each map lies in the texture: the near one's scale, the far one's offset and scale.
+        glUniform4f(u.shadowAtlas, static_cast<float>(kNearMapSize) / kShadowAtlasWidth,
+                    static_cast<float>(kNearMapSize) / kShadowMapSize,
+                    static_cast<float>(kShadowAtlasWidth - kShadowMapSize) / kShadowAtlasWidth,
+                    static_cast<float>(kShadowMapSize) / kShadowAtlasWidth);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &c.shadowMatrix[0][0]);
         glUniform1f(u.shadowNormalBias, c.shadowNormalBias);
+        glUniformMatrix4fv(u.nearShadowMatrix, 1, GL_FALSE, &c.nearShadowMatrix[0][0]);
+        glUniform1f(u.nearShadowNormalBias, c.nearShadowNormalBias);
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &c.viewProjection[0][0]);
         glUniform1i(u.baseMap, 0);
         glUniform1i(u.shadowMap, 1);
@@ -1010,11 +1043,22 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
     }
-    Matrix4 lightViewProjection(1.f);
+    Matrix4 lightViewProjection(1.f), nearLightViewProjection(1.f);
+    float nearest = 0.f;
     const bool shadows =
-        light.shadows && light.shadowStrength > 0.f && FitShadow(view, light, lightViewProjection);
+        light.shadows && light.shadowStrength > 0.f &&
+        FitShadow(view, light, light.shadowDistance, kShadowMapSize, lightViewProjection, &nearest);
+    // The near map only where the whole view's map would show its texels as blocks: on the nearest
+    // ground the camera sees, one texel spans that many pixels of the target's height.
+    const float texelPixels =
+        shadows ? 2.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize) *
+                      view.projection[1][1] * 0.5f * static_cast<float>(gl.height) / std::max(nearest, 0.1f)
+                : 0.f;
+    const bool nearShadows =
+        texelPixels > kNearShadowTexelPixels && light.shadowDistance > kNearShadowDistance &&
+        FitShadow(view, light, kNearShadowDistance, kNearMapSize, nearLightViewProjection);
     if (shadows) {
-        gl.DrawShadows(view, light, lightViewProjection);
+        gl.DrawShadows(view, light, lightViewProjection, nearShadows ? &nearLightViewProjection : nullptr);
         if (gl.resolved) glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo);
     }
 
@@ -1046,6 +1090,12 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     c.shadowMatrix = bias * lightViewProjection;
     // About one and a half texels of the fitted map, in metres.
     c.shadowNormalBias = 3.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
+    // Without a near map its matrix puts every point outside it.
+    c.nearShadowMatrix = nearShadows ? bias * nearLightViewProjection : Matrix4(0.f);
+    c.nearShadowNormalBias =
+        nearShadows
+            ? 3.f / (glm::length(Vector3(nearLightViewProjection[0])) * static_cast<float>(kNearMapSize))
+            : 0.f;
     c.viewProjection = view.projection * view.view;
     c.focus = Vector4(view.focus, view.hasFocus ? 1.f : 0.f);
     c.overlayTint =

@@ -46,12 +46,15 @@ const char* const kLitVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalBias;
+uniform mat4 uNearShadowMatrix;
+uniform float uNearShadowNormalBias;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vLocal;
-out vec4 vShadow;
+out vec3 vShadow;
+out vec3 vNearShadow;
 void main() {
     vec4 world;
     vec3 normal;
@@ -61,7 +64,10 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     // Looking up the shadow a little off the surface keeps lit faces from shadowing themselves.
-    vShadow = uShadowMatrix * vec4(world.xyz + normalize(normal) * uShadowNormalBias, 1.0);
+    // Both maps are orthographic: no division by w.
+    vec3 unit = normalize(normal);
+    vShadow = (uShadowMatrix * vec4(world.xyz + unit * uShadowNormalBias, 1.0)).xyz;
+    vNearShadow = (uNearShadowMatrix * vec4(world.xyz + unit * uNearShadowNormalBias, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -75,7 +81,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vLocal;
-in vec4 vShadow;
+in vec3 vShadow;
+in vec3 vNearShadow;
 uniform sampler2D uBaseMap;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uBaseColor;
@@ -87,7 +94,8 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
+uniform vec2 uShadowTexel;  // of the texture that holds both maps
+uniform vec4 uShadowAtlas;  // the near map's scale in it, the far map's x offset and x scale
 uniform float uGroundHeight;
 uniform int uOpaque;
 uniform float uCutoff;
@@ -171,11 +179,17 @@ vec3 Edge(vec3 c, vec3 n) {
 
 #if SHADOWS
 float ShadowLit() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    // The near map (the texture's left half) where it covers the point with room for the filter,
+    // else the map of the whole view (the right half).
+    vec2 room = 4.0 * uShadowTexel / uShadowAtlas.xy;
+    vec2 inNear = step(room, vNearShadow.xy) * step(vNearShadow.xy, 1.0 - room);
+    float near = inNear.x * inNear.y;
+    vec3 p = mix(vShadow, vNearShadow, near);
+    vec2 at = mix(vec2(uShadowAtlas.z + p.x * uShadowAtlas.w, p.y), p.xy * uShadowAtlas.xy, near);
     // Two bilinear compares, offset across each other: eight texels, soft edges. Outside the map: lit.
     vec2 t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.25) * t, p.z));
+    float s = texture(uShadowMap, vec3(at + vec2(-0.75, -0.25) * t, p.z));
+    s += texture(uShadowMap, vec3(at + vec2(0.75, 0.25) * t, p.z));
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
     return mix(1.0, s * 0.5, inside.x * inside.y);
 }

@@ -314,3 +314,44 @@ TEST_F(GlRenderTest, AShadowStandInIsDrawnInTheShadowPassAndTheMeshInTheView)
         << "the stand-in casts no shadow";
     EXPECT_TRUE(headless.log().errors().empty());
 }
+
+// A camera at eye height over a wide floor: its shadow map covers the whole view, so near the camera
+// one texel of it spans many pixels, and a shadow edge there turns into a soft staircase unless the
+// near part of the view gets a map of its own.
+TEST_F(GlRenderTest, AShadowEdgeAtTheFeetOfAFirstPersonCameraIsSharp)
+{
+    constexpr int kWide = 270, kTall = 480;
+    auto backend = GlBackend::CreateOffscreen(kWide, kTall);
+    ASSERT_NE(backend, nullptr);
+    system().SetBackend(std::move(backend));
+    Add("Floor", MeshFactory::Cube({80.f, 0.1f, 80.f}), {0.f, -0.05f, 20.f}, Color(0.8f))
+        .material()
+        ->SetInt("_CastShadows", 0);
+    // A long wall beside the way ahead; the sun throws its shadow across the camera's side of the floor.
+    Add("Wall", MeshFactory::Cube({0.3f, 3.f, 60.f}), {1.5f, 1.5f, 25.f}, Color(0.6f));
+    camera->transform().SetPosition({0.f, 1.6f, 0.f});
+    camera->transform().SetEulerAngles({25.f, 0.f, 0.f});
+    const Image image = Frame();
+
+    // Across rows of the floor two to four metres ahead: how many pixels the edge takes from lit to
+    // shadowed (between a fifth and four fifths of the way).
+    int widest = 0, rows = 0;
+    for (int y = kTall / 10; y < kTall / 3; y += 8) {
+        float lit = 0.f, shade = 1.f;
+        for (int x = 0; x < kWide; ++x) {
+            lit = std::max(lit, image.GetPixel(x, y).r);
+            shade = std::min(shade, image.GetPixel(x, y).r);
+        }
+        if (lit - shade < 0.15f) continue;  // no edge on this row
+        ++rows;
+        int between = 0;
+        for (int x = 0; x < kWide; ++x) {
+            const float t = (image.GetPixel(x, y).r - shade) / (lit - shade);
+            between += t > 0.2f && t < 0.8f;
+        }
+        widest = std::max(widest, between);
+    }
+    ASSERT_GT(rows, 5) << "no shadow edge crosses the near floor";
+    EXPECT_LE(widest, 4) << "the shadow edge near the camera is blurred over " << widest << " pixels";
+    EXPECT_TRUE(headless.log().errors().empty());
+}
