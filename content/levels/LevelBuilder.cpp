@@ -224,7 +224,8 @@ GameObject& LevelBuilder::Build(const LevelMap& map, const std::string& rootName
     if (engine::Transform* boxes = root.transform().Find("Boxes"))
         for (engine::Transform* box : boxes->children()) arena.breakableBoxes.push_back(box);
     GameObject& spawns = build.Object("SpawnPoints", root);
-    arena.playerPos = &build.Point("Player", spawns, map.playerSpawn).transform();
+    arena.playerPos =
+        &build.Point("Player", spawns, map.playerSpawn, {0.f, map.OpenYaw(map.playerSpawn), 0.f}).transform();
     arena.hiderAvailablePositions = AddPoints(build, build.Object("Hider", spawns), map.hiderSpawns);
     arena.seekerAvailablePositions = AddPoints(build, build.Object("Seeker", spawns), map.seekerSpawns);
     arena.coinAvailablePositions = AddPoints(build, build.Object("CoinPoints", root), map.coinPoints);

@@ -275,6 +275,39 @@ bool LevelMap::Box::Contains(Vector3 point) const
            local.y < half.y;
 }
 
+float LevelMap::OpenYaw(Vector3 from) const
+{
+    // Rays at eye height (furniture below it leaves the view open) out to what a person takes in at
+    // a glance, over the half circle that faces the middle (a spawn by a wall would otherwise look
+    // along it); the nearest to the middle of the equally open ones.
+    constexpr float kEye = 1.5f, kReach = 12.f, kStep = 0.25f;
+    constexpr int kDirections = 24;
+    const Vector3 toMiddle(-from.x, 0.f, -from.z);
+    const float middle =
+        glm::length(toMiddle) > 0.5f ? glm::degrees(std::atan2(toMiddle.x, toMiddle.z)) : 0.f;
+    const auto blocked = [this](Vector3 point) {
+        for (const auto* boxes : {&walls, &obstacles, &platforms, &boxes})
+            for (const Box& box : *boxes)
+                if (box.Contains(point)) return true;
+        return false;
+    };
+    float bestYaw = middle, bestReach = -1.f;
+    for (int i = 0; i <= kDirections; ++i) {
+        // Outwards from the middle in turn: 0, +7.5, -7.5, +15, -15 ... degrees.
+        const float offset = (i % 2 == 0 ? -1.f : 1.f) * 7.5f * static_cast<float>((i + 1) / 2);
+        const float yaw = middle + offset;
+        const Vector3 dir(std::sin(glm::radians(yaw)), 0.f, std::cos(glm::radians(yaw)));
+        float reach = 0.f;
+        while (reach < kReach && !blocked(Vector3(from.x, kEye, from.z) + dir * (reach + kStep)))
+            reach += kStep;
+        if (reach > bestReach) {
+            bestReach = reach;
+            bestYaw = yaw;
+        }
+    }
+    return bestYaw;
+}
+
 std::optional<LevelMap> LevelMap::Parse(const std::string& text, const std::string& file, std::string* error)
 {
     const auto fail = [&](const std::string& problem) -> std::optional<LevelMap> {

@@ -63,6 +63,10 @@ struct LevelMap {
     CameraTarget overview;
     CameraTarget play;
 
+    // The yaw in degrees (0 looks along +Z) of the most open view from `from`, towards the middle of
+    // the map: the player starts a match facing it rather than a wall a step away.
+    float OpenYaw(engine::Vector3 from) const;
+
     // Reads and checks a level file (engine::JsonFile: a directory or unreadable file is a problem
     // like any other). On the first problem returns nothing and sets *error (when given) to one line
     // naming the file, the record and the field:

@@ -323,9 +323,9 @@ TEST_P(StartOfPlayTest, WhoMayWalkRightAfterTheCameraBlendAndEveryoneAfterFiveSe
     ASSERT_EQ(player().CurrentTeam(), c.team);
     headless.StepSeconds(player().TimeChangeCamera() + 0.05);
     EXPECT_TRUE(player().armParent->activeSelf());  // first person now
-    // Sideways: the spawn points of both maps have room to the right.
+    // Ahead: a match starts facing open floor.
     Vector3 from = player().transform().position();
-    Stick({1.f, 0.f});
+    Stick({0.f, 1.f});
     headless.StepSeconds(1.0);
     EXPECT_EQ(glm::distance(player().transform().position(), from) > 5.f, c.walksAfterBlend);
     EXPECT_EQ(player().isLockedAttack, !c.tutorial);
@@ -333,7 +333,7 @@ TEST_P(StartOfPlayTest, WhoMayWalkRightAfterTheCameraBlendAndEveryoneAfterFiveSe
     headless.StepSeconds(4.2);  // past five seconds from the start
     EXPECT_FALSE(player().isLockedAttack);
     from = player().transform().position();
-    Stick({-1.f, 0.f});
+    Stick({0.f, c.walksAfterBlend ? -1.f : 1.f});  // back the way it came, or ahead from the spawn
     headless.StepSeconds(0.3);
     Stick({0.f, 0.f});
     EXPECT_GT(glm::distance(player().transform().position(), from), 2.f);
@@ -373,16 +373,16 @@ TEST_F(MatchTest, ThePlayerWalksUpToACrateNotThroughItUntilItIsBroken)
     WaitForPlay();
     headless.StepSeconds(0.5);
     const Vector3 start = player().transform().position();
-    // To the right, where the spawn's corridor is open.
-    const Vector3 right = player().transform().right();
+    // Ahead, where a match starts facing open floor.
+    const Vector3 forward = player().transform().forward();
     GameObject& crate = headless.Create("Crate");
-    crate.transform().SetPosition(start + right * 3.f + Vector3(0.f, 0.5f, 0.f));
+    crate.transform().SetPosition(start + forward * 3.f + Vector3(0.f, 0.5f, 0.f));
     crate.transform().SetRotation(player().transform().rotation());
     crate.SetLayer(LayerConstantsTavrin::ITEM_LAYER);
     crate.AddComponent<BoxCollider>();
     content::MatchTemplates::MakeBreakable(crate);
-    const auto ahead = [&] { return glm::dot(player().transform().position() - start, right); };
-    Stick({1.f, 0.f});
+    const auto ahead = [&] { return glm::dot(player().transform().position() - start, forward); };
+    Stick({0.f, 1.f});
     headless.StepSeconds(1.5);
     EXPECT_GT(ahead(), 1.5f) << "it walked up to the crate";
     EXPECT_LT(ahead(), 2.5f) << "it stopped at the crate's side";
@@ -466,16 +466,16 @@ TEST_F(MatchTest, PickUpsGoToTheHiderAloneAndANewMatchSweepsTheLeftOvers)
     StartAs(Team::Seeker);
     headless.StepSeconds(5.2);
     auto* pool = DorskExtension::Common::PoolObjects::Ins();
-    // To the right, where the spawn's corridor is open.
+    // Ahead, where a match starts facing open floor.
     const Vector3 ahead =
-        player().transform().position() + player().transform().right() * 2.5f + Vector3(0.f, 1.f, 0.f);
+        player().transform().position() + player().transform().forward() * 2.5f + Vector3(0.f, 1.f, 0.f);
     const auto weapon = DataManagerTavrin::Ins()->listWeaponData->listWeapon.front();
     auto* pickUp = pool->SpawnObject<CollectableWeaponTavrin>(weapon->ItemPrefab, ahead, nullptr);
     pickUp->SetWeapon(weapon);
     auto* coin = pool->SpawnObject<CoinTavrin>(content::MatchTemplates::Coin(),
-                                               ahead + Vector3(0.3f, 0.f, 0.f), nullptr);
+                                               ahead + player().transform().right() * 0.3f, nullptr);
     const int coins = DataManagerTavrin::Ins()->Coin();
-    Stick({1.f, 0.f});
+    Stick({0.f, 1.f});
     headless.StepSeconds(0.6);
     Stick({0.f, 0.f});
     EXPECT_EQ(DataManagerTavrin::Ins()->Coin(), coins + 1);

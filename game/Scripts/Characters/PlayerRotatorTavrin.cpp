@@ -9,6 +9,13 @@ void PlayerRotatorTavrin::OnChangeRotationInput(engine::Vector2 deltaPosition)
     targetAngle.y += changeSpeed * deltaPosition.x;
 }
 
+void PlayerRotatorTavrin::SnapTo(float yaw)
+{
+    targetAngle = engine::Vector3(0.f, yaw, 0.f);
+    if (verticalRotator) verticalRotator->SetLocalRotation(engine::QuaternionIdentity);
+    if (horizontalRotator) horizontalRotator->SetRotation(engine::AngleAxis(yaw, engine::Vector3Up));
+}
+
 void PlayerRotatorTavrin::Update()
 {
     if (!horizontalRotator || !verticalRotator) return;

@@ -16,6 +16,8 @@ public:
 
     // Target pitch, yaw and z back to 0.
     void ResetAngle() { targetAngle = engine::Vector3(0.f); }
+    // Level, looking along `yaw` degrees at once (a new start, not a turn).
+    void SnapTo(float yaw);
     // Pixels of drag: pitch -= changeSpeed x dy (dragging up looks up), clamped to
     // [minXAngle, maxXAngle]; yaw += changeSpeed x dx, unbounded.
     void OnChangeRotationInput(engine::Vector2 deltaPosition);

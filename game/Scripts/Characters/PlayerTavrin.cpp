@@ -286,6 +286,11 @@ void PlayerTavrin::ResetAllState(engine::Vector3 startPosition)
     isSlowDownAttack = false;
 }
 
+void PlayerTavrin::FaceYaw(float yaw)
+{
+    if (rotator) rotator->SnapTo(yaw);
+}
+
 void PlayerTavrin::StartPlay()
 {
     pendingRoutines.push_back(StartCoroutine(DelayedStart()));

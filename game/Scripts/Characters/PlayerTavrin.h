@@ -72,6 +72,8 @@ public:
     // Alive, inactive, visible, collider on, both model parents hidden, agent off, at startPosition,
     // aim level; a delayed start or victory pose still pending is dropped.
     void ResetAllState(engine::Vector3 startPosition) override;
+    // Looks along `yaw` degrees at once, level (where a match starts).
+    void FaceYaw(float yaw);
     void Win() override;
     // Dead, agent and collider off, arms hidden; the bot that caught the player turns to its face and
     // the other team wins.

@@ -152,7 +152,10 @@ void GamePlayControllerTavrin::SetCurrentMap(MapTavrin* map)
 void GamePlayControllerTavrin::CreateGame(MapTavrin* map, const LevelData& data)
 {
     OnRecyleItems.Invoke();
-    if (player && map && map->PlayerPos()) player->ResetAllState(map->PlayerPos()->position());
+    if (player && map && map->PlayerPos()) {
+        player->ResetAllState(map->PlayerPos()->position());
+        player->FaceYaw(map->PlayerPos()->eulerAngles().y);
+    }
     if (charactersController && map)
         charactersController->CreateCharacters(*map, data.NumOfHider, data.NumOfSeeker);
 }

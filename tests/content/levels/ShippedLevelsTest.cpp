@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Scripts/Match/LayerConstantsTavrin.h"
 #include "game/Scripts/Match/ListLevelDataTavrin.h"
@@ -173,6 +174,24 @@ TEST_P(ShippedLevelTest, EveryPointIsOnTheBakedMeshAndReachesThePlayerSpawn)
         }
     }
     EXPECT_GT(checked, 8);
+}
+
+// The player starts looking into the level: the first thing at eye height along the spawn's facing is
+// metres away, and the facing is the straight way to the middle wherever that is as open.
+TEST_P(ShippedLevelTest, ThePlayerSpawnFacesOpenFloor)
+{
+    const engine::Transform& spawn = Child("SpawnPoints/Player").transform();
+    const auto clearAhead = [&](Vector3 direction) {
+        engine::RaycastHit hit;
+        const Vector3 eye = spawn.position() + Vector3(0.f, 1.5f, 0.f);
+        return engine::Physics::Raycast(eye, direction, hit, 12.f) ? hit.distance : 12.f;
+    };
+    const float ahead = clearAhead(spawn.forward());
+    EXPECT_GE(ahead, 5.f) << "facing " << spawn.eulerAngles().y << " degrees";
+    const Vector3 toMiddle = glm::normalize(Vector3(-spawn.position().x, 0.f, -spawn.position().z));
+    if (glm::length(Vector3(spawn.position().x, 0.f, spawn.position().z)) > 0.5f &&
+        clearAhead(toMiddle) >= ahead)
+        EXPECT_GT(glm::dot(spawn.forward(), toMiddle), 0.99f) << "turned away from an open middle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShippedLevelTest, testing::ValuesIn(content::LevelSceneNames()),
