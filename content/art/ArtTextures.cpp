@@ -69,17 +69,43 @@ Color PatternAt(const SkinLook& look, float u, float v)
     return look.primary;
 }
 
-// Painted when first drawn or read: a headless run never pays for a skin it does not show.
+// Whether two samples of a texel differ by more than a smooth shading (a rib, a gradient) would.
+bool Differ(Color a, Color b)
+{
+    const Color d = glm::abs(a - b);
+    return std::max({d.r, d.g, d.b, d.a}) > 0.04f;
+}
+
+// Painted when first drawn or read: a headless run never pays for a skin it does not show. A texel
+// whose corners and centre agree takes that colour; the others (the edges of eyes, mouths, stripes)
+// average 4 x 4 samples, so a face seen close up shows smooth edges rather than steps, for about
+// twice the painting time of one sample a texel.
 std::shared_ptr<engine::Texture> Paint(int size, const std::string& name,
                                        std::function<Color(float u, float v)> colorAt)
 {
     auto texture = std::make_shared<engine::Texture>(size, size, name);
     texture->SetPixelSource([size, colorAt = std::move(colorAt)] {
+        const float texel = 1.f / static_cast<float>(size);
+        const size_t row = static_cast<size_t>(size) + 1;
+        std::vector<Color> corners(row * row);
+        for (int y = 0; y <= size; ++y)
+            for (int x = 0; x <= size; ++x)
+                corners[static_cast<size_t>(y) * row + x] = colorAt(x * texel, y * texel);
         std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const Color c =
-                    glm::clamp(colorAt((x + 0.5f) / size, (y + 0.5f) / size), Color(0.f), Color(1.f));
+                const size_t at = static_cast<size_t>(y) * row + x;
+                Color c = colorAt((x + 0.5f) * texel, (y + 0.5f) * texel);
+                if (Differ(c, corners[at]) || Differ(c, corners[at + 1]) || Differ(c, corners[at + row]) ||
+                    Differ(c, corners[at + row + 1])) {
+                    c = Color(0.f);
+                    for (int sy = 0; sy < 4; ++sy)
+                        for (int sx = 0; sx < 4; ++sx)
+                            c +=
+                                colorAt((x + (sx + 0.5f) * 0.25f) * texel, (y + (sy + 0.5f) * 0.25f) * texel);
+                    c *= 1.f / 16.f;
+                }
+                c = glm::clamp(c, Color(0.f), Color(1.f));
                 for (int k = 0; k < 4; ++k)
                     rgba[(static_cast<size_t>(y) * size + x) * 4 + k] =
                         static_cast<uint8_t>(std::lround(c[k] * 255.f));

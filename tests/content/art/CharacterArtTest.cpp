@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/art/ArtLibrary.h"
+#include "content/art/ArtTextures.h"
 #include "content/templates/CharacterTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -204,4 +205,23 @@ TEST_F(CharacterArtTest, CharactersAndHatsCastTheirShadowsFromStandInsOfHalfTheT
         EXPECT_NE(filter->shadowMesh(), nullptr);
     }
     EXPECT_TRUE(headless.log().errors().empty());
+}
+
+// A face is seen close up when a seeker catches the player: its eyes and mouth have smooth edges in
+// the texture (texels part feature, part body), not steps of whole texels.
+TEST(ArtTexturesTest, FacesArePaintedWithSmoothEdges)
+{
+    const auto ghost = content::ArtTextures::Ghost(content::GhostStyle::Classic);
+    const std::vector<uint8_t>& rgba = ghost->pixels32();
+    const int size = ghost->width();
+    // Along the row through the eyes, between the body's white and the eyes' ink.
+    const int y = static_cast<int>(0.64f * static_cast<float>(size));
+    int between = 0, inked = 0;
+    for (int x = 0; x < size / 2; ++x) {
+        const int red = rgba[(static_cast<size_t>(y) * size + x) * 4];
+        between += red > 60 && red < 200;
+        inked += red <= 60;
+    }
+    EXPECT_GT(inked, 4) << "no eye on the row";
+    EXPECT_GE(between, 4) << "the eyes' edges step from ink to white";
 }
