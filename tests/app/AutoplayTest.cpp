@@ -104,9 +104,10 @@ TEST(AutoplayProcessTest, OneSeedPrintsTheSameBytesAndEveryMatchIsAccounted)
     EXPECT_EQ(first.total["frames"], frames);
     EXPECT_EQ(first.total["playerWins"], playerWins);
     EXPECT_EQ(first.total["wins"]["Seeker"].get<int>() + first.total["wins"]["Hider"].get<int>(), 4);
-    // The first level is the seeker's tutorial: its two hiders stand no chance.
+    // The first level is the seeker's tutorial, played in its one role (who wins it is the seed's luck:
+    // the player hunts by sight alone).
     EXPECT_EQ(first.matches[0]["level"], 1);
-    EXPECT_EQ(first.matches[0]["winner"], "Seeker");
+    EXPECT_EQ(first.matches[0]["role"], "Seeker");
 }
 
 TEST(AutoplayProcessTest, KeepsToTheLevelAndRoleAskedAndTimesTheLogic)

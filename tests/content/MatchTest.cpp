@@ -34,6 +34,20 @@ using tavrin::test::TestLevel;
 
 namespace {
 
+// Counts the frames since the running match ended (-1 while it runs).
+class FramesSinceTheMatchEnded : public Behaviour {
+public:
+    void Update() override
+    {
+        if (frames >= 0)
+            ++frames;
+        else if (GamePlayControllerTavrin* match = GamePlayControllerTavrin::Ins();
+                 match && !match->IsPlaying())
+            frames = 0;
+    }
+    int frames = -1;
+};
+
 class MatchTest : public MatchFixture {
 protected:
     int StoredLevel() const { return PlayerPrefs::GetInt("CURRENT_LEVEL", -1); }
@@ -267,7 +281,9 @@ TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneR
     Stick({0.f, 0.f});
     ASSERT_NE(player().attacker, nullptr);
 
-    // Facing the hunter as it comes.
+    // Facing the hunter as it comes. The slow finish is timed from the frame the match ends, which
+    // may fall in the middle of a turn.
+    auto& watch = headless.Create("WinWatch").AddComponent<FramesSinceTheMatchEnded>();
     bool won = false;
     for (int i = 0; i < 120 && !won; ++i) {
         if (seeker->IsAlive()) FacePoint(seeker->transform().position());
@@ -284,7 +300,8 @@ TEST_F(MatchTest, AHiderWhoKnocksOutTheLastSeekerWinsWithASlowMotionFinishOfOneR
     EXPECT_TRUE(death != made.end() && death->second >= 1u);
     EXPECT_TRUE(player().IsSlowDownAttack());
     EXPECT_FLOAT_EQ(Time::timeScale(), ConstantsTavrin::TIME_SCALE_DOWN_ATTACK);
-    headless.StepSeconds(0.9);
+    ASSERT_LT(watch.frames, 54);
+    headless.Step(54 - watch.frames);  // 0.9 s of real time since the end
     EXPECT_FLOAT_EQ(Time::timeScale(), ConstantsTavrin::TIME_SCALE_DOWN_ATTACK);
     EXPECT_FALSE(player().fullBodyParent->activeSelf());
     headless.StepSeconds(0.15);
