@@ -169,8 +169,8 @@ void MatchTemplates::MakeBreakable(GameObject& block)
 {
     block.SetTag(std::string(TagNamesTavrin::Attackable));
     auto& box = block.AddComponent<BoxTavrin>();
-    // The player walks round a crate, not through it; bots' paths still cross it (it is not baked
-    // into the mesh, since it breaks).
+    // Everyone walks round a standing crate and through the gap once it breaks; it is not baked as
+    // geometry, since it breaks.
     block.AddComponent<engine::NavMeshObstacle>();
     box.breakEffect = Effect(kBoxBreakEffect);
     box.breakAudio = SoundBank::Get().boxBreak;

@@ -11,7 +11,8 @@ namespace engine {
 // mesh when several are loaded). Without a world or a mesh every query fails as documented.
 //
 // Area masks: bit i selects area i. Baked meshes have one area, area 0 ("walkable", bit value 1),
-// so 1 and AllAreas behave the same today and a mask of 0 matches nothing.
+// so 1 and AllAreas behave the same today and a mask of 0 matches nothing. Polygons closed by a
+// standing NavMeshObstacle (see NavMeshSurface) pass no mask: samples, rays and paths go round them.
 class NavMesh {
 public:
     static constexpr int AllAreas = -1;

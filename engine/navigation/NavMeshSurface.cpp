@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshWorld.h"
 
 namespace engine {
@@ -21,7 +22,11 @@ void NavMeshSurface::OnDisable()
 bool NavMeshSurface::Bake()
 {
     if (!isActiveAndEnabled()) return false;
-    meshId_ = gameObject().world().Subsystem<NavMeshWorld>().Bake(sources_, settings_, GetInstanceID());
+    // Inactive ones too: the level's crates are enabled after the surface that bakes under them.
+    const std::vector<NavMeshObstacle*> obstacles =
+        gameObject().GetComponentsInChildren<NavMeshObstacle>(true);
+    meshId_ =
+        gameObject().world().Subsystem<NavMeshWorld>().Bake(sources_, settings_, GetInstanceID(), obstacles);
     return meshId_ != 0;
 }
 

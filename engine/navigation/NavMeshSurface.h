@@ -11,6 +11,8 @@ namespace engine {
 // A level's navigation mesh: baked from its sources when the surface is enabled (so when the level's
 // scene loads), removed when it is disabled or destroyed (so when the scene unloads). The sources and
 // settings are the level's static geometry and agent size; change them and call Bake to rebake.
+// Every NavMeshObstacle on the surface's object or below it, active or not, gets polygons of its own
+// that are closed while it is enabled.
 class NavMeshSurface : public Behaviour {
 public:
     void OnEnable() override;

@@ -39,10 +39,19 @@ NavMeshWorld::~NavMeshWorld()
 // Meshes
 
 int NavMeshWorld::Bake(const std::vector<NavMeshSource>& sources, const NavMeshBuildSettings& settings,
-                       int64_t owner)
+                       int64_t owner, std::span<NavMeshObstacle* const> obstacles)
 {
+    std::vector<detail::ObstacleMark> marks;
+    for (const NavMeshObstacle* obstacle : obstacles) {
+        detail::ObstacleMark mark{.obstacle = obstacle ? obstacle->GetInstanceID() : 0, .footprint = {}};
+        if (!obstacle || std::any_of(marks.begin(), marks.end(), [&](const detail::ObstacleMark& m) {
+                return m.obstacle == mark.obstacle;
+            }))
+            continue;
+        if (obstacle->FootprintOf(settings.agentRadius, mark.footprint)) marks.push_back(mark);
+    }
     std::string error;
-    std::unique_ptr<NavMeshData> data = NavMeshData::Bake(sources, settings, error);
+    std::unique_ptr<NavMeshData> data = NavMeshData::Bake(sources, settings, marks, error);
     auto old = std::find_if(meshes_.begin(), meshes_.end(), [&](const auto& m) { return m->owner == owner; });
     if (old != meshes_.end()) meshes_.erase(old);
     if (!data) {
@@ -53,6 +62,7 @@ int NavMeshWorld::Bake(const std::vector<NavMeshSource>& sources, const NavMeshB
     }
     data->id = nextMeshId_++;
     data->owner = owner;
+    for (const NavMeshObstacle* obstacle : obstacles_) data->SetStanding(obstacle->GetInstanceID(), true);
     int id = data->id;
     meshes_.push_back(std::move(data));
     OnMeshesChanged();
@@ -77,6 +87,14 @@ int NavMeshWorld::PolygonCount(int64_t owner) const
 {
     for (const auto& mesh : meshes_) {
         if (mesh->owner == owner) return mesh->polygonCount();
+    }
+    return 0;
+}
+
+int NavMeshWorld::BlockedPolygonCount(int64_t owner) const
+{
+    for (const auto& mesh : meshes_) {
+        if (mesh->owner == owner) return mesh->blockedCount();
     }
     return 0;
 }
@@ -164,7 +182,8 @@ NavMeshData* NavMeshWorld::MeshOf(const NavMeshLocation& location) const
 {
     if (location.polygon == 0) return nullptr;
     NavMeshData* mesh = FindMesh(location.meshId);
-    return mesh && mesh->query().isValidPolyRef(location.polygon, &NavMeshData::Filter(-1)) ? mesh : nullptr;
+    // Valid whether or not an obstacle has closed the polygon since: the queries start from it anyway.
+    return mesh && mesh->query().getAttachedNavMesh()->isValidPolyRef(location.polygon) ? mesh : nullptr;
 }
 
 bool NavMeshWorld::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) const
@@ -294,13 +313,17 @@ void NavMeshWorld::RemoveAgent(NavMeshAgent& agent)
 
 void NavMeshWorld::AddObstacle(NavMeshObstacle& obstacle)
 {
-    if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end())
-        obstacles_.push_back(&obstacle);
+    if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) != obstacles_.end()) return;
+    obstacles_.push_back(&obstacle);
+    for (const auto& mesh : meshes_) mesh->SetStanding(obstacle.GetInstanceID(), true);
 }
 
 void NavMeshWorld::RemoveObstacle(NavMeshObstacle& obstacle)
 {
-    obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
+    auto it = std::find(obstacles_.begin(), obstacles_.end(), &obstacle);
+    if (it == obstacles_.end()) return;
+    obstacles_.erase(it);
+    for (const auto& mesh : meshes_) mesh->SetStanding(obstacle.GetInstanceID(), false);
 }
 
 Vector3 NavMeshWorld::OutsideObstacles(Vector3 point, float radius, float height) const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -44,13 +45,18 @@ public:
     // Bakes a mesh from the sources and loads it as owner's, replacing any earlier one. Returns the
     // new mesh's id (> 0), or 0 with one log line when nothing walkable came out or the settings are
     // unusable; the owner's earlier mesh is removed either way, since it describes stale geometry.
-    int Bake(const std::vector<NavMeshSource>& sources, const NavMeshBuildSettings& settings, int64_t owner);
+    // Each of the obstacles, enabled or not, gets polygons of its own where it stands now, blocked
+    // to every query while it is enabled (see NavMeshObstacle).
+    int Bake(const std::vector<NavMeshSource>& sources, const NavMeshBuildSettings& settings, int64_t owner,
+             std::span<NavMeshObstacle* const> obstacles = {});
     // Drops owner's mesh; false when it had none.
     bool Remove(int64_t owner);
     bool HasMesh(int64_t owner) const;
     size_t meshCount() const { return meshes_.size(); }
     // Polygons of owner's mesh (0 without one); for diagnostics and benchmarks.
     int PolygonCount(int64_t owner) const;
+    // Polygons of owner's mesh closed by standing obstacles now (0 without a mesh).
+    int BlockedPolygonCount(int64_t owner) const;
 
     // The queries behind the NavMesh facade, with the same contracts.
     bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/templates/MatchTemplates.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
@@ -407,6 +409,41 @@ TEST_F(MatchTest, ThePlayerWalksUpToACrateNotThroughItUntilItIsBroken)
     headless.StepSeconds(1.0);
     Stick({0.f, 0.f});
     EXPECT_GT(ahead(), 3.5f) << "the broken crate no longer stops it";
+}
+
+// A seeker bot hunting a hider on the far side of a standing crate goes round it, not through it.
+TEST_F(MatchTest, ASeekerBotChasingAHiderAcrossACrateGoesRoundIt)
+{
+    Boot({TestLevel{.seekers = 1, .timeHider = 300}});
+    StartAs(Team::Hider);
+    CharacterTavrin* seeker = OnlySeekerBot();
+    ASSERT_NE(seeker, nullptr);
+    // The house's crate in its south-east room, with open floor west and east of it.
+    const Vector3 crateAt(6.f, 0.5f, -12.f);
+    BoxTavrin* crate = nullptr;
+    for (const auto& scene : headless.world().scenes())
+        for (GameObject* root : scene->rootObjects())
+            for (BoxTavrin* box : root->GetComponentsInChildren<BoxTavrin>())
+                if (glm::length(box->transform().position() - crateAt) < 0.01f) crate = box;
+    ASSERT_NE(crate, nullptr);
+    auto* hiderLegs = player().GetComponent<NavMeshAgent>();
+    auto* seekerLegs = seeker->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(hiderLegs && seekerLegs);
+    ASSERT_TRUE(hiderLegs->Warp({9.5f, 0.f, -12.f}));
+    ASSERT_TRUE(seekerLegs->Warp({4.f, 0.f, -12.f}));
+    // Seen from above, how far the seeker stands outside the crate.
+    float least = 1e9f;
+    const auto reached = [&] {
+        const Vector3 at = seeker->transform().position();
+        const float dx = std::max(std::abs(at.x - crateAt.x) - 0.5f, 0.f);
+        const float dz = std::max(std::abs(at.z - crateAt.z) - 0.5f, 0.f);
+        if (!crate->IsBroken()) least = std::min(least, std::sqrt(dx * dx + dz * dz));
+        const Vector3 gap = player().transform().position() - at;
+        return !player().IsAlive() || std::hypot(gap.x, gap.z) < 1.5f;
+    };
+    ASSERT_TRUE(headless.StepUntil(reached, 60 * 15)) << "the seeker never got to the hider";
+    EXPECT_FALSE(crate->IsBroken());
+    EXPECT_GT(least, 0.3f) << "it walked into the crate";
 }
 
 // A weapon in hand is seen in the lower right of the first-person view, not standing up the right edge

@@ -89,6 +89,13 @@ bool AddMesh(Soup& soup, const NavMeshSource& mesh, float minUpDot, std::string&
     return true;
 }
 
+// Recast area of the k-th obstacle's cells: one apart from its neighbours', so the regions, and so
+// the polygons, of two crates side by side stay apart (63 is the floor's, 0 nothing's).
+unsigned char ObstacleArea(size_t k)
+{
+    return static_cast<unsigned char>(1 + k % (RC_WALKABLE_AREA - 1));
+}
+
 bool Usable(const NavMeshBuildSettings& s)
 {
     auto positive = [](float v) { return std::isfinite(v) && v > 0.f; };
@@ -100,7 +107,8 @@ bool Usable(const NavMeshBuildSettings& s)
 }  // namespace
 
 std::unique_ptr<NavMeshData> NavMeshData::Bake(const std::vector<NavMeshSource>& sources,
-                                               const NavMeshBuildSettings& settings, std::string& error)
+                                               const NavMeshBuildSettings& settings,
+                                               const std::vector<ObstacleMark>& marks, std::string& error)
 {
     if (!Usable(settings)) {
         error = "the build settings are out of range";
@@ -181,6 +189,16 @@ std::unique_ptr<NavMeshData> NavMeshData::Bake(const std::vector<NavMeshSource>&
         return fail("compacting the heightfield");
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding by the agent radius");
+    // Floor a character standing on would overlap the obstacle's box gets an area of its own.
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const NavMeshObstacle::Footprint& box = marks[k].footprint;
+        float corners[12];
+        int i = 0;
+        for (const Vector3& corner : box.Corners())
+            for (float v : {corner.x, corner.y, corner.z}) corners[i++] = v;
+        rcMarkConvexPolyArea(&ctx, corners, 4, box.bottom - settings.agentHeight, box.top, ObstacleArea(k),
+                             *chf);
+    }
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("building regions");
@@ -200,9 +218,28 @@ std::unique_ptr<NavMeshData> NavMeshData::Bake(const std::vector<NavMeshSource>&
         return nullptr;
     }
     // Recast leaves flags at 0, which every Detour filter rejects; give each walkable polygon area 0.
+    std::vector<Marked> marked(marks.size());
     for (int i = 0; i < pmesh->npolys; ++i) {
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+        const unsigned char area = pmesh->areas[i];
+        pmesh->flags[i] = area != RC_NULL_AREA ? kWalkableFlag : 0;
         pmesh->areas[i] = 0;
+        if (area == RC_NULL_AREA || area == RC_WALKABLE_AREA) continue;
+        // The obstacle whose cells made the polygon: the one of that area around its middle.
+        const unsigned short* poly = &pmesh->polys[static_cast<size_t>(i) * 2 * pmesh->nvp];
+        Vector3 middle(0.f);
+        int corners = 0;
+        for (; corners < pmesh->nvp && poly[corners] != RC_MESH_NULL_IDX; ++corners) {
+            const unsigned short* v = &pmesh->verts[poly[corners] * 3];
+            middle += Vector3(cfg.bmin[0] + v[0] * cfg.cs, cfg.bmin[1] + v[1] * cfg.ch,
+                              cfg.bmin[2] + v[2] * cfg.cs);
+        }
+        middle /= static_cast<float>(std::max(corners, 1));
+        for (size_t k = 0; k < marks.size(); ++k) {
+            const NavMeshObstacle::Footprint& box = marks[k].footprint;
+            if (ObstacleArea(k) == area && box.Contains(middle) && middle.y <= box.top + cfg.ch &&
+                middle.y >= box.bottom - settings.agentHeight - cfg.ch)
+                marked[k].polys.push_back(i);
+        }
     }
 
     dtNavMeshCreateParams params{};
@@ -246,7 +283,35 @@ std::unique_ptr<NavMeshData> NavMeshData::Bake(const std::vector<NavMeshSource>&
         error = "the mesh query could not be set up";
         return nullptr;
     }
+    for (size_t k = 0; k < marks.size(); ++k) marked[k].obstacle = marks[k].obstacle;
+    data->marked_ = std::move(marked);
+    data->standing_.assign(static_cast<size_t>(pmesh->npolys), 0);
     return data;
+}
+
+void NavMeshData::SetStanding(int obstacle, bool standing)
+{
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh_).getTile(0);
+    if (!tile || !tile->header) return;
+    const dtPolyRef base = mesh_->getPolyRefBase(tile);
+    for (const Marked& mark : marked_) {
+        if (mark.obstacle != obstacle) continue;
+        for (int poly : mark.polys) {
+            uint16_t& count = standing_[static_cast<size_t>(poly)];
+            if (standing) {
+                if (count++ == 0)
+                    mesh_->setPolyFlags(base | static_cast<dtPolyRef>(poly), kWalkableFlag | kBlockedFlag);
+            } else if (count > 0 && --count == 0) {
+                mesh_->setPolyFlags(base | static_cast<dtPolyRef>(poly), kWalkableFlag);
+            }
+        }
+    }
+}
+
+int NavMeshData::blockedCount() const
+{
+    return static_cast<int>(
+        std::count_if(standing_.begin(), standing_.end(), [](uint16_t n) { return n > 0; }));
 }
 
 int NavMeshData::polygonCount() const
@@ -270,13 +335,13 @@ const dtQueryFilter& NavMeshData::Filter(int areaMask)
     static const dtQueryFilter all = [] {
         dtQueryFilter filter;
         filter.setIncludeFlags(0xffffu);
-        filter.setExcludeFlags(0);
+        filter.setExcludeFlags(kBlockedFlag);
         return filter;
     }();
     if (flags == 0xffffu) return all;
     thread_local dtQueryFilter other;
     other.setIncludeFlags(flags);
-    other.setExcludeFlags(0);
+    other.setExcludeFlags(kBlockedFlag);
     return other;
 }
 

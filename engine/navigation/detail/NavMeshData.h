@@ -12,6 +12,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshSource.h"
 
@@ -24,17 +25,26 @@ struct DetourQueryDeleter {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 };
 
+// An obstacle's footprint (grown by the agent radius) to give polygons of its own in a bake.
+struct ObstacleMark {
+    int obstacle = 0;  // the obstacle's instance id
+    NavMeshObstacle::Footprint footprint;
+};
+
 // One baked navigation mesh (a single Detour tile) with its query object.
 class NavMeshData {
 public:
-    // Polygon flags: bit i set means the polygon is in area i. Baked polygons are all area 0.
+    // Polygon flags: bit i set means the polygon is in area i. Baked polygons are all area 0. The
+    // blocked bit marks polygons under a standing obstacle; every filter excludes it.
     static constexpr unsigned short kWalkableFlag = 1;
+    static constexpr unsigned short kBlockedFlag = 0x8000;
     static constexpr int kMaxPathPolys = 1024;
     static constexpr int kMaxCorners = 256;
 
     // Bakes the sources; null with the reason in error when nothing usable came out.
     static std::unique_ptr<NavMeshData> Bake(const std::vector<NavMeshSource>& sources,
-                                             const NavMeshBuildSettings& settings, std::string& error);
+                                             const NavMeshBuildSettings& settings,
+                                             const std::vector<ObstacleMark>& marks, std::string& error);
 
     int id = 0;
     int64_t owner = 0;
@@ -56,8 +66,21 @@ public:
     bool FindPath(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3 end,
                   const dtQueryFilter& filter, NavMeshPath& path) const;
 
+    // An obstacle marked in the bake stood up or went away: its polygons are blocked while any
+    // standing obstacle covers them. Calls for one obstacle must alternate, starting with true.
+    void SetStanding(int obstacle, bool standing);
+    // Polygons blocked now; for tests and diagnostics.
+    int blockedCount() const;
+
 private:
+    struct Marked {
+        int obstacle = 0;
+        std::vector<int> polys;  // polygon indices in the tile
+    };
+
     NavMeshBuildSettings settings_;
+    std::vector<Marked> marked_;
+    std::vector<uint16_t> standing_;  // per polygon: how many standing obstacles cover it
     std::unique_ptr<dtNavMesh, DetourMeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter> query_;
 };
