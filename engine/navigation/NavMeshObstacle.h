@@ -15,9 +15,11 @@ class NavMeshWorld;
 //
 // Agents moved directly (NavMeshAgent::Move) stop at its sides, their radius away, and slide along
 // them. An obstacle under a NavMeshSurface (itself or a descendant, active or not) when the surface
-// bakes also gets polygons of its own, its box grown by the agent radius, where it stands at that
-// moment; while the obstacle is enabled no query or planned path uses them (see NavMesh), once it is
-// disabled or destroyed they are floor again. One that was not there at the bake only stops Move.
+// bakes also gets polygons of its own where it stands at that moment: its box grown by the agent
+// radius, in whole cells of the bake (where the mesh's simplification cuts a chord, up to a cell
+// less along part of a side). While the obstacle is enabled no query, planned path or path following
+// uses them (see NavMesh); once it is disabled or destroyed they are floor again. One that was not
+// there at the bake only stops Move.
 class NavMeshObstacle final : public Behaviour {
 public:
     // The box seen from above, grown by a radius, with the heights of its bottom and top.

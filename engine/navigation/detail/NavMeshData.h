@@ -55,7 +55,8 @@ public:
     // Box half extents used to put a path's or ray's ends, or an agent, onto this mesh.
     Vector3 queryExtents() const;
 
-    // The filter for an area mask. Valid until the next call with another mask on the same thread.
+    // The filter for an area mask; it leaves out polygons closed by obstacles. Valid until the next
+    // call with another mask on the same thread.
     static const dtQueryFilter& Filter(int areaMask);
     // The nearest polygon within the box around point (0 when none) and the nearest point on it.
     dtPolyRef FindNearest(Vector3 point, Vector3 halfExtents, const dtQueryFilter& filter,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMesh.h"
@@ -37,8 +38,24 @@ float Clearance(const NavMeshPath& path, Vector3 center, Vector3 size)
     return least;
 }
 
-// A crate on the open floor, under the level's surface, between a start south of it and a goal
-// north of it.
+// Whether the mesh has open floor right under the point (within 2 cm seen from above).
+bool Open(Vector3 point)
+{
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(point, hit, 0.2f, NavMesh::AllAreas) &&
+           std::hypot(hit.position.x - point.x, hit.position.z - point.z) < 0.02f;
+}
+
+// Points every quarter metre over the box grown by the agent radius, none on its edge.
+std::vector<Vector3> Grid(Vector3 center, Vector3 size, float radius)
+{
+    std::vector<Vector3> points;
+    for (float x = -size.x / 2.f - radius + 0.125f; x < size.x / 2.f + radius; x += 0.25f)
+        for (float z = -size.z / 2.f - radius + 0.125f; z < size.z / 2.f + radius; z += 0.25f)
+            points.push_back({center.x + x, 0.f, center.z + z});
+    return points;
+}
+
 class NavMeshObstacleTest : public ::testing::Test {
 protected:
     GameObject& AddCrate(Vector3 center, Vector3 size)
@@ -74,14 +91,19 @@ TEST_F(NavMeshObstacleTest, PathsRaysAndSamplesGoRoundAStandingCrateAndStraightT
         ASSERT_TRUE(surface.Bake());
         crate.SetActive(true);
 
+        // Closed over all the box grown by the radius.
+        for (Vector3 p : Grid(center, size, radius)) EXPECT_FALSE(Open(p)) << p.x << ", " << p.z;
         NavMeshHit hit;
         EXPECT_TRUE(NavMesh::Raycast(from, to, hit, NavMesh::AllAreas));
-        EXPECT_NEAR(hit.position.z, -0.5f - radius, 0.05f) << "stopped one radius short of the crate";
+        EXPECT_NEAR(hit.position.z, -0.5f - radius, 0.05f) << "stopped a radius short of the crate";
         NavMeshPath path;
         ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path));
         EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
         EXPECT_GE(Clearance(path, center, size), radius - 0.02f);
         EXPECT_GT(NavMesh::PathLength(path), 10.5f);
+        // A way to the crate itself, as to a box to break, ends beside it.
+        ASSERT_TRUE(NavMesh::CalculatePath(from, {center.x, 0.f, center.z}, NavMesh::AllAreas, path));
+        EXPECT_NEAR(DistanceToBox(path.corners.back(), center, size), radius, 0.05f);
         // Asked for a point inside, sampling answers the nearest point outside the grown box.
         EXPECT_TRUE(NavMesh::SamplePosition({0.2f, 0.f, 0.1f}, hit, 3.f, NavMesh::AllAreas));
         EXPECT_GE(DistanceToBox(hit.position, center, size), radius - 0.02f);
@@ -104,8 +126,7 @@ TEST_F(NavMeshObstacleTest, PathsRaysAndSamplesGoRoundAStandingCrateAndStraightT
         ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path));
         for (const Vector3& corner : path.corners) EXPECT_NEAR(corner.x, 0.f, 0.05f);
         EXPECT_NEAR(NavMesh::PathLength(path), 10.f, 0.05f);
-        EXPECT_TRUE(NavMesh::SamplePosition({0.2f, 0.f, 0.1f}, hit, 3.f, NavMesh::AllAreas));
-        EXPECT_LT(DistanceToBox(hit.position, {0.2f, 0.f, 0.1f}, Vector3(0.f)), 0.05f);
+        for (Vector3 p : Grid(center, size, radius)) EXPECT_TRUE(Open(p)) << p.x << ", " << p.z;
         EXPECT_EQ(navigation().BlockedPolygonCount(surface.GetInstanceID()), 0);
         // Destroyed while standing: gone for good, nothing left closed.
         crate.SetActive(true);
@@ -159,7 +180,7 @@ TEST_F(NavMeshObstacleTest, ACrateClosingACorridorGivesAPartialPathToItsSideUnti
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(from, to, NavMesh::AllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::Partial);
-    EXPECT_NEAR(path.corners.back().z, -1.f, 0.1f);
+    EXPECT_NEAR(path.corners.back().z, -1.f, 0.1f) << "a radius short of the crate";
 
     GameObject& bot = headless.Create("Bot");
     bot.transform().SetPosition(from);
