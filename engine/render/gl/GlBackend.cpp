@@ -120,12 +120,13 @@ constexpr int64_t kEvictAfterFrames = 600;
 // for crisp character shadows at phone size. A second map, beside it in the same texture, covers only
 // what the camera sees within kNearShadowDistance: a first-person view spends dozens of pixels on one
 // texel of the whole view's map on the floor at its feet (stair-stepped shadow edges). It is drawn
-// only where the whole view's map would show a texel over more than kNearShadowTexelPixels.
+// only where the whole view's map would show a texel over more than kNearShadowTexelPixels; below
+// that the two filtered taps keep the edges smooth.
 constexpr int kShadowMapSize = 1024;
 constexpr int kNearMapSize = 1024;
 constexpr int kShadowAtlasWidth = kNearMapSize + kShadowMapSize;
 constexpr float kNearShadowDistance = 8.f;
-constexpr float kNearShadowTexelPixels = 3.f;
+constexpr float kNearShadowTexelPixels = 6.f;
 constexpr int kFirstSeeThroughQueue = 2500;
 // A software rasteriser bins what it is handed on the calling thread and shades a scene only once it is
 // flushed: a flush after about this many triangles lets its threads shade the first part of a pass
@@ -313,7 +314,8 @@ bool CastsShadow(const DrawItem& item)
 // The light's view and projection, fitted around the part of the slab [floor, ceiling] that the
 // camera sees within `distance`: rays through the edges of the view are clipped to the slab, and
 // the box of what remains (seen from the light) is what the shadow map covers. False when the
-// camera sees none of the slab. `nearest`, when given, is how far the nearest seen point of the slab is.
+// camera sees none of the slab. `nearest`, when given, is how far the nearest floor the view's edges
+// reach is (or the nearest point of the slab, for edges that never reach the floor).
 bool FitShadow(const CameraView& view, const LightSettings& light, float distance, int mapSize,
                Matrix4& lightViewProjection, float* nearest = nullptr)
 {
@@ -323,7 +325,7 @@ bool FitShadow(const CameraView& view, const LightSettings& light, float distanc
     const Matrix4 lightView = glm::lookAt(Vector3(0.f), direction, up);
     Vector3 lo(1e30f), hi(-1e30f);
     int points = 0;
-    float closest = 1e30f;
+    float closest = 1e30f, closestFloor = 1e30f;
     auto add = [&](Vector3 world) {
         const Vector3 p = Vector3(lightView * Vector4(world, 1.f));
         lo = glm::min(lo, p);
@@ -355,13 +357,17 @@ bool FitShadow(const CameraView& view, const LightSettings& light, float distanc
                 continue;
             }
             if (tin > tout) continue;
-            closest = std::min(closest, tin);
+            const float floorAt = d.y < -1e-6f ? (light.shadowFloor - a.y) / d.y : 1e30f;
+            if (floorAt <= tout)
+                closestFloor = std::min(closestFloor, floorAt);
+            else
+                closest = std::min(closest, tin);
             add(a + d * tin);
             add(a + d * tout);
         }
     }
     if (points == 0) return false;
-    if (nearest) *nearest = closest;
+    if (nearest) *nearest = closestFloor < 1e30f ? closestFloor : closest;
     // Room for what stands at the edge of the view (a character's height, a shelf), then texel
     // steps, so that the shadows do not crawl as the camera moves.
     constexpr float kMargin = 1.5f;
@@ -689,7 +695,13 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
 {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glDepthMask(GL_TRUE);
+    // Without the near map only the whole view's half of the texture is cleared.
+    if (!nearLightViewProjection) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(kShadowAtlasWidth - kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // Only the faces turned away from the light go in: closed shapes cast the same shadow from half
     // the triangles, and their lit faces cannot shadow themselves; slope-scaled offset does the rest.
@@ -1049,7 +1061,8 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
         light.shadows && light.shadowStrength > 0.f &&
         FitShadow(view, light, light.shadowDistance, kShadowMapSize, lightViewProjection, &nearest);
     // The near map only where the whole view's map would show its texels as blocks: on the nearest
-    // ground the camera sees, one texel spans that many pixels of the target's height.
+    // floor the camera sees, one texel of it spans that many pixels of the target's height (a
+    // first-person view 8-10+, the match's showcase from behind and above about 5).
     const float texelPixels =
         shadows ? 2.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize) *
                       view.projection[1][1] * 0.5f * static_cast<float>(gl.height) / std::max(nearest, 0.1f)

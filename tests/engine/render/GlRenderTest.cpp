@@ -320,7 +320,7 @@ TEST_F(GlRenderTest, AShadowStandInIsDrawnInTheShadowPassAndTheMeshInTheView)
 // near part of the view gets a map of its own.
 TEST_F(GlRenderTest, AShadowEdgeAtTheFeetOfAFirstPersonCameraIsSharp)
 {
-    constexpr int kWide = 270, kTall = 480;
+    constexpr int kWide = 540, kTall = 960;  // a phone's frame
     auto backend = GlBackend::CreateOffscreen(kWide, kTall);
     ASSERT_NE(backend, nullptr);
     system().SetBackend(std::move(backend));
@@ -336,7 +336,7 @@ TEST_F(GlRenderTest, AShadowEdgeAtTheFeetOfAFirstPersonCameraIsSharp)
     // Across rows of the floor two to four metres ahead: how many pixels the edge takes from lit to
     // shadowed (between a fifth and four fifths of the way).
     int widest = 0, rows = 0;
-    for (int y = kTall / 10; y < kTall / 3; y += 8) {
+    for (int y = kTall / 10; y < kTall / 3; y += 16) {
         float lit = 0.f, shade = 1.f;
         for (int x = 0; x < kWide; ++x) {
             lit = std::max(lit, image.GetPixel(x, y).r);
@@ -352,6 +352,7 @@ TEST_F(GlRenderTest, AShadowEdgeAtTheFeetOfAFirstPersonCameraIsSharp)
         widest = std::max(widest, between);
     }
     ASSERT_GT(rows, 5) << "no shadow edge crosses the near floor";
-    EXPECT_LE(widest, 4) << "the shadow edge near the camera is blurred over " << widest << " pixels";
+    // 8 with a map of the near part, 14 with only the whole view's.
+    EXPECT_LE(widest, 10) << "the shadow edge near the camera is blurred over " << widest << " pixels";
     EXPECT_TRUE(headless.log().errors().empty());
 }
