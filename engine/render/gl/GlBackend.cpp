@@ -117,14 +117,13 @@ struct GpuTexture {
 // Cached resources not used for this many frames are freed (their owners are likely gone).
 constexpr int64_t kEvictAfterFrames = 600;
 // Square shadow map texels; the map covers only the part of the level in view, so this is enough
-// for crisp character shadows at phone size. A second map, beside it in the same texture, covers only
-// what the camera sees within kNearShadowDistance: a first-person view spends dozens of pixels on one
-// texel of the whole view's map on the floor at its feet (stair-stepped shadow edges). It is drawn
-// only where the whole view's map would show a texel over more than kNearShadowTexelPixels; below
-// that the two filtered taps keep the edges smooth.
+// for crisp character shadows at phone size. A second map of the same size, to its right in the same
+// texture (which grows to hold it the first time it is drawn), covers only what the camera sees within
+// kNearShadowDistance: a first-person view spends dozens of pixels on one texel of the whole view's
+// map on the floor at its feet (stair-stepped shadow edges). It is drawn only where the whole view's
+// map would show a texel over more than kNearShadowTexelPixels; below that the two filtered taps keep
+// the edges smooth.
 constexpr int kShadowMapSize = 1024;
-constexpr int kNearMapSize = 1024;
-constexpr int kShadowAtlasWidth = kNearMapSize + kShadowMapSize;
 constexpr float kNearShadowDistance = 8.f;
 constexpr float kNearShadowTexelPixels = 6.f;
 constexpr int kFirstSeeThroughQueue = 2500;
@@ -316,7 +315,7 @@ bool CastsShadow(const DrawItem& item)
 // the box of what remains (seen from the light) is what the shadow map covers. False when the
 // camera sees none of the slab. `nearest`, when given, is how far the nearest floor the view's edges
 // reach is (or the nearest point of the slab, for edges that never reach the floor).
-bool FitShadow(const CameraView& view, const LightSettings& light, float distance, int mapSize,
+bool FitShadow(const CameraView& view, const LightSettings& light, float distance,
                Matrix4& lightViewProjection, float* nearest = nullptr)
 {
     const Matrix4 inverse = glm::inverse(view.projection * view.view);
@@ -373,8 +372,8 @@ bool FitShadow(const CameraView& view, const LightSettings& light, float distanc
     constexpr float kMargin = 1.5f;
     lo -= Vector3(kMargin);
     hi += Vector3(kMargin);
-    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(mapSize);
-    const float size = texel * static_cast<float>(mapSize);
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(kShadowMapSize);
+    const float size = texel * static_cast<float>(kShadowMapSize);
     lo.x = std::floor(lo.x / texel) * texel;
     lo.y = std::floor(lo.y / texel) * texel;
     // Casters behind the box's near side still land in it: the pass clamps depth.
@@ -397,6 +396,7 @@ struct GlBackend::Impl {
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int fboWidth = 0, fboHeight = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowTextureWidth = kShadowMapSize;  // twice that once the near map has been drawn
     GLuint shadowProgram = 0, shadowMovingProgram = 0, resolveProgram = 0, uiProgram = 0;
     GLuint uiVao = 0, uiVbo = 0, emptyVao = 0;
     GLuint white = 0;
@@ -452,7 +452,7 @@ struct GlBackend::Impl {
     void DrawShadows(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection,
                      const Matrix4* nearLightViewProjection);
     void DrawCasters(const CameraView& view, const LightSettings& light, const Matrix4& lightViewProjection,
-                     int mapX, int mapSize);
+                     int mapX);
     void ClearStaleScene();
     void Handed(GLsizei indexCount);
     void DrawItems(const std::vector<DrawItem>& items, float time, bool overlay);
@@ -487,7 +487,7 @@ bool GlBackend::Impl::Init()
     // The shadow map compares in the sampler, with bilinear filtering of the results.
     glGenTextures(1, &shadowMap);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowAtlasWidth, kShadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTextureWidth, kShadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -693,12 +693,19 @@ void GlBackend::Impl::SetMotion(const LitUniforms& u, const DrawItem& item, floa
 void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& light,
                                   const Matrix4& lightViewProjection, const Matrix4* nearLightViewProjection)
 {
+    if (nearLightViewProjection && shadowTextureWidth < 2 * kShadowMapSize) {
+        // The attachment follows the texture's new size; every frame clears what it draws anyway.
+        shadowTextureWidth = 2 * kShadowMapSize;
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowTextureWidth, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glDepthMask(GL_TRUE);
-    // Without the near map only the whole view's half of the texture is cleared.
+    // Without the near map only the whole view's part of the texture is cleared.
     if (!nearLightViewProjection) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(kShadowAtlasWidth - kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
+        glScissor(0, 0, kShadowMapSize, kShadowMapSize);
     }
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -710,8 +717,8 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
     glEnable(GL_DEPTH_CLAMP);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    DrawCasters(view, light, lightViewProjection, kShadowAtlasWidth - kShadowMapSize, kShadowMapSize);
-    if (nearLightViewProjection) DrawCasters(view, light, *nearLightViewProjection, 0, kNearMapSize);
+    DrawCasters(view, light, lightViewProjection, 0);
+    if (nearLightViewProjection) DrawCasters(view, light, *nearLightViewProjection, kShadowMapSize);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_CLAMP);
     glEnable(GL_CULL_FACE);
@@ -721,9 +728,9 @@ void GlBackend::Impl::DrawShadows(const CameraView& view, const LightSettings& l
 }
 
 void GlBackend::Impl::DrawCasters(const CameraView& view, const LightSettings& light,
-                                  const Matrix4& lightViewProjection, int mapX, int mapSize)
+                                  const Matrix4& lightViewProjection, int mapX)
 {
-    glViewport(mapX, 0, mapSize, mapSize);
+    glViewport(mapX, 0, kShadowMapSize, kShadowMapSize);
     for (const GLuint program : {shadowMovingProgram, shadowProgram}) {
         glUseProgram(program);
         const LitUniforms& u = program == shadowProgram ? shadow : shadowMoving;
@@ -734,7 +741,8 @@ void GlBackend::Impl::DrawCasters(const CameraView& view, const LightSettings& l
     const Matrix4 cameraViewProjection = view.projection * view.view;
     const Vector3 direction = glm::normalize(light.direction);
     // Four texels of the map in metres: the lookup's filter taps and its offset off the surface.
-    const float reach = 8.f / (glm::length(Vector3(lightViewProjection[0])) * static_cast<float>(mapSize));
+    const float reach =
+        8.f / (glm::length(Vector3(lightViewProjection[0])) * static_cast<float>(kShadowMapSize));
     for (const auto* items : {&view.items, &view.overlayItems}) {
         for (const DrawItem& item : *items) {
             // Depth clamp keeps casters between the light and the map: only the sides cull them.
@@ -806,12 +814,10 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
         glUniform2fv(u.fog, 1, &c.fog.x);
         glUniform1f(u.groundHeight, c.groundHeight);
         glUniform1f(u.shadowStrength, c.shadowStrength);
-        glUniform2f(u.shadowTexel, 1.f / kShadowAtlasWidth, 1.f / kShadowMapSize);
-        // Where each map lies in the texture: the near one's scale, the far one's offset and scale.
-        glUniform4f(u.shadowAtlas, static_cast<float>(kNearMapSize) / kShadowAtlasWidth,
-                    static_cast<float>(kNearMapSize) / kShadowMapSize,
-                    static_cast<float>(kShadowAtlasWidth - kShadowMapSize) / kShadowAtlasWidth,
-                    static_cast<float>(kShadowMapSize) / kShadowAtlasWidth);
+        const float width = static_cast<float>(shadowTextureWidth);
+        glUniform2f(u.shadowTexel, 1.f / width, 1.f / kShadowMapSize);
+        // Where the maps lie in the texture: a map's width in it, and where the near one starts.
+        glUniform2f(u.shadowAtlas, kShadowMapSize / width, kShadowMapSize / width);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &c.shadowMatrix[0][0]);
         glUniform1f(u.shadowNormalBias, c.shadowNormalBias);
         glUniformMatrix4fv(u.nearShadowMatrix, 1, GL_FALSE, &c.nearShadowMatrix[0][0]);
@@ -1057,9 +1063,8 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     }
     Matrix4 lightViewProjection(1.f), nearLightViewProjection(1.f);
     float nearest = 0.f;
-    const bool shadows =
-        light.shadows && light.shadowStrength > 0.f &&
-        FitShadow(view, light, light.shadowDistance, kShadowMapSize, lightViewProjection, &nearest);
+    const bool shadows = light.shadows && light.shadowStrength > 0.f &&
+                         FitShadow(view, light, light.shadowDistance, lightViewProjection, &nearest);
     // The near map only where the whole view's map would show its texels as blocks: on the nearest
     // floor the camera sees, one texel of it spans that many pixels of the target's height (a
     // first-person view 8-10+, the match's showcase from behind and above about 5).
@@ -1067,9 +1072,9 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
         shadows ? 2.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize) *
                       view.projection[1][1] * 0.5f * static_cast<float>(gl.height) / std::max(nearest, 0.1f)
                 : 0.f;
-    const bool nearShadows =
-        texelPixels > kNearShadowTexelPixels && light.shadowDistance > kNearShadowDistance &&
-        FitShadow(view, light, kNearShadowDistance, kNearMapSize, nearLightViewProjection);
+    const bool nearShadows = texelPixels > kNearShadowTexelPixels &&
+                             light.shadowDistance > kNearShadowDistance &&
+                             FitShadow(view, light, kNearShadowDistance, nearLightViewProjection);
     if (shadows) {
         gl.DrawShadows(view, light, lightViewProjection, nearShadows ? &nearLightViewProjection : nullptr);
         if (gl.resolved) glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo);
@@ -1107,7 +1112,7 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     c.nearShadowMatrix = nearShadows ? bias * nearLightViewProjection : Matrix4(0.f);
     c.nearShadowNormalBias =
         nearShadows
-            ? 3.f / (glm::length(Vector3(nearLightViewProjection[0])) * static_cast<float>(kNearMapSize))
+            ? 3.f / (glm::length(Vector3(nearLightViewProjection[0])) * static_cast<float>(kShadowMapSize))
             : 0.f;
     c.viewProjection = view.projection * view.view;
     c.focus = Vector4(view.focus, view.hasFocus ? 1.f : 0.f);

@@ -95,7 +95,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;  // of the texture that holds both maps
-uniform vec4 uShadowAtlas;  // the near map's scale in it, the far map's x offset and x scale
+uniform vec2 uShadowAtlas;  // a map's width in it, and where the near map starts
 uniform float uGroundHeight;
 uniform int uOpaque;
 uniform float uCutoff;
@@ -179,13 +179,13 @@ vec3 Edge(vec3 c, vec3 n) {
 
 #if SHADOWS
 float ShadowLit() {
-    // The near map (the texture's left half) where it covers the point with room for the filter,
-    // else the map of the whole view (the right half).
-    vec2 room = 4.0 * uShadowTexel / uShadowAtlas.xy;
+    // The near map (the texture's right half) where it covers the point with room for the filter,
+    // else the map of the whole view (the left part).
+    vec2 room = vec2(4.0 * uShadowTexel.y);
     vec2 inNear = step(room, vNearShadow.xy) * step(vNearShadow.xy, 1.0 - room);
     float near = inNear.x * inNear.y;
     vec3 p = mix(vShadow, vNearShadow, near);
-    vec2 at = mix(vec2(uShadowAtlas.z + p.x * uShadowAtlas.w, p.y), p.xy * uShadowAtlas.xy, near);
+    vec2 at = vec2(p.x * uShadowAtlas.x + near * uShadowAtlas.y, p.y);
     // Two bilinear compares, offset across each other: eight texels, soft edges. Outside the map: lit.
     vec2 t = uShadowTexel;
     float s = texture(uShadowMap, vec3(at + vec2(-0.75, -0.25) * t, p.z));
