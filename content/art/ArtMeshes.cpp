@@ -155,11 +155,12 @@ std::shared_ptr<Mesh> ArtMeshes::HumanArms()
     auto arm = MeshFactory::Capsule(0.07f, 0.6f, 12, 6);
     auto hand = MeshFactory::Sphere(0.085f, 12, 8);
     for (float side : {-1.f, 1.f}) {
-        // Forearms rise from the bottom corners of the view towards its centre.
+        // Forearms rise from the bottom corners of the view towards its centre; the hands stand in
+        // the lower corners of a portrait view (its narrow width is about 18 degrees each way).
         const int bone = side < 0.f ? kLeftArmBone : kRightArmBone;
-        AddPart(*mesh, *arm, Pose({side * 0.26f, 1.28f, 0.28f}, {75.f, side * -12.f, 0.f}),
+        AddPart(*mesh, *arm, Pose({side * 0.2f, 1.22f, 0.24f}, {75.f, side * -12.f, 0.f}),
                 AtlasRegion{0.f, 0.36f, 1.f, 0.68f}, bone);
-        AddPart(*mesh, *hand, Pose({side * 0.2f, 1.36f, 0.56f}), ArtTextures::kBareSkin, bone);
+        AddPart(*mesh, *hand, Pose({side * 0.14f, 1.3f, 0.52f}), ArtTextures::kBareSkin, bone);
     }
     return mesh;
 }
@@ -169,7 +170,7 @@ std::shared_ptr<Mesh> ArtMeshes::GhostArms()
     auto mesh = Named("GhostArms");
     auto arm = MeshFactory::Capsule(0.09f, 0.55f, 12, 6);
     for (float side : {-1.f, 1.f})
-        AddPart(*mesh, *arm, Pose({side * 0.25f, 1.1f, 0.3f}, {70.f, side * -12.f, 0.f}),
+        AddPart(*mesh, *arm, Pose({side * 0.21f, 1.02f, 0.3f}, {70.f, side * -12.f, 0.f}),
                 ArtTextures::kGhostPlain, side < 0.f ? kLeftArmBone : kRightArmBone);
     return mesh;
 }

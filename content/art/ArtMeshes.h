@@ -34,9 +34,9 @@ public:
     static constexpr float kGhostShoulderX = 0.40f;
     static constexpr float kGhostShoulderHeight = 0.92f;
     // First-person arms (the arm bones only) turn about the elbows, below the view.
-    static constexpr float kElbowX = 0.28f;
-    static constexpr float kElbowHeight = 1.0f;
-    static constexpr float kElbowZ = 0.12f;
+    static constexpr float kElbowX = 0.22f;
+    static constexpr float kElbowHeight = 0.94f;
+    static constexpr float kElbowZ = 0.08f;
 
     // A capsule body with a rounded top and a wavy, slightly flared hem, floating a little; nub arms.
     // The pumpkin ghost gets a stalk on top.

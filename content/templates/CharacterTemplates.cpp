@@ -119,7 +119,7 @@ engine::PrefabRef CharacterTemplates::GhostArms(GhostStyle style, std::string na
     const std::string look = kStyleNames[static_cast<int>(style)];
     return engine::MakePrefab(std::move(name), [look](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Ghost/Arms", "Ghost/" + look, ArtMeshes::kGhostEyeHeight,
-                                         {0.25f, 1.15f, 0.55f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.15f, 1.11f, 0.55f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         AddConeAttacker(root, ArtMeshes::kGhostEyeHeight, 2.2f);
     });
 }
@@ -140,7 +140,7 @@ engine::PrefabRef CharacterTemplates::HumanArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.14f, 1.3f, 0.52f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         AddConeAttacker(root, ArtMeshes::kHumanEyeHeight, 2.f);
     });
 }
@@ -149,7 +149,7 @@ engine::PrefabRef CharacterTemplates::HumanBowArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.14f, 1.3f, 0.52f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         // Low in the right hand, its curve turned to the eye and clear of the skill buttons at the edge.
         GameObject& bow = Child(root, "Bow", {0.13f, ArtMeshes::kHumanEyeHeight - 0.42f, 0.6f});
         AddMesh(bow, "Weapons/Bow", "Props");
@@ -169,14 +169,15 @@ engine::PrefabRef CharacterTemplates::HumanPackArms(std::string name)
 {
     return engine::MakePrefab(std::move(name), [](GameObject& root) {
         BuildModel<CharacterModelTavrin>(root, "Human/Arms", "Human", ArtMeshes::kHumanEyeHeight,
-                                         {0.2f, 1.36f, 0.56f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
+                                         {0.14f, 1.3f, 0.52f}, kArmAnimatorPath, ModelPoser::Rig::Arms);
         const std::pair<const char*, PackType> hands[] = {{"PackLeft", PackType::Left},
                                                           {"PackRight", PackType::Right}};
         for (const auto& [handName, type] : hands) {
-            const float side = type == PackType::Left ? -0.3f : 0.3f;
-            GameObject& pack = Child(root, handName, {side, ArtMeshes::kHumanEyeHeight - 0.4f, 0.55f});
+            // Held up in front of the hands, in the lower corners of the view.
+            const float side = type == PackType::Left ? -0.15f : 0.15f;
+            GameObject& pack = Child(root, handName, {side, ArtMeshes::kHumanEyeHeight - 0.26f, 0.6f});
             GameObject& look = Child(pack, "Mesh");
-            look.transform().SetLocalScale(Vector3(0.26f, 0.3f, 0.22f));
+            look.transform().SetLocalScale(Vector3(0.12f, 0.14f, 0.1f));
             AddMesh(look, "Props/Box", "Crate");
             auto& probe = pack.AddComponent<StraightWeaponTavrin>();
             probe.range = 0.7f;

@@ -493,6 +493,38 @@ TEST_F(MatchTest, AHeldWeaponShowsInTheLowerRightOfTheView)
     EXPECT_GE(checked, 3);
 }
 
+// In a portrait first-person view (about 18 degrees wide each way) the hands stand in the lower corners
+// and a hider's two packs are held up in front of them, not out past the edges of the screen.
+TEST_F(MatchTest, TheHandsAndThePacksShowInTheLowerCornersOfTheView)
+{
+    Boot({TestLevel{.timeHider = 60}});
+    match()->StartPlayWithHiderRole(false);
+    WaitForPlay();
+    headless.StepSeconds(1.5);  // past the camera's blend
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const auto onScreen = [&](const char* name) {
+        const engine::Transform* found = nullptr;
+        for (const engine::Transform* t :
+             player().gameObject().GetComponentsInChildren<engine::Transform>(false))
+            if (t->gameObject().name() == name) found = t;
+        EXPECT_NE(found, nullptr) << name;
+        return found ? camera->WorldToViewportPoint(found->position()) : Vector3(-1.f);
+    };
+    const Vector3 left = onScreen("PackLeft"), right = onScreen("PackRight"), hand = onScreen("WeaponPos");
+    for (const Vector3& at : {left, right, hand}) {
+        EXPECT_GT(at.z, 0.f);
+        EXPECT_GT(at.y, 0.f);
+        EXPECT_LT(at.y, 0.4f) << "not in the lower part of the view";
+    }
+    EXPECT_GT(left.x, 0.f);
+    EXPECT_LT(left.x, 0.35f);
+    EXPECT_GT(right.x, 0.65f);
+    EXPECT_LT(right.x, 1.f) << "the right pack is off the edge of the screen";
+    EXPECT_GT(hand.x, 0.6f);
+    EXPECT_LT(hand.x, 1.f) << "the right hand is off the edge of the screen";
+}
+
 struct SpeedCase {
     int level;
     float attackSpeed;
