@@ -218,12 +218,12 @@ engine::PrefabRef CharacterTemplates::WeaponModel(const std::string& weapon)
         GameObject& mesh = Child(root, "Mesh");
         AddMesh(mesh, "Weapons/" + weapon, "Props");
         mesh.AddComponent<ModelRendererTavrin>();
-        // Only the first-person arms hold these, half a metre from the eye: at half size and leaning
-        // forward and in, the weapon reads in the lower right instead of standing up the screen's edge
-        // behind the skill buttons; a pan is held flat, or its face would cover the view, and the
-        // hammer's big head is kept off the aim.
+        // Only the first-person arms hold these, half a metre from the eye, in the lower right corner:
+        // at half size and leaning forward and a little in, the weapon reads there instead of standing
+        // up the screen's edge; a pan is held flat and straight, or its face would cover the view, and
+        // the hammer's big head is kept off the aim.
         const bool pan = weapon == "Pan";
-        mesh.transform().SetLocalRotation(engine::Euler(pan ? 70.f : 25.f, 0.f, 40.f));
+        mesh.transform().SetLocalRotation(engine::Euler(pan ? 80.f : 25.f, 0.f, pan ? 0.f : 20.f));
         mesh.transform().SetLocalScale(Vector3(pan ? 0.45f : weapon == "Hammer" ? 0.4f : 0.5f));
     });
 }

@@ -475,7 +475,7 @@ TEST_F(MatchTest, AHeldWeaponShowsInTheLowerRightOfTheView)
         const Vector3 middle = camera->WorldToViewportPoint(
             Vector3(model * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.f)));
         EXPECT_GT(middle.z, 0.f);
-        EXPECT_GT(middle.x, 0.3f);
+        EXPECT_GT(middle.x, 0.6f) << "over the aim in the middle of the view";
         EXPECT_LT(middle.x, 0.87f) << "off at the right edge, behind the skill buttons";
         EXPECT_GT(middle.y, 0.f);
         EXPECT_LT(middle.y, 0.7f) << "up at the top of the view";
