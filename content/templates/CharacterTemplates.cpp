@@ -174,8 +174,8 @@ engine::PrefabRef CharacterTemplates::HumanPackArms(std::string name)
                                                           {"PackRight", PackType::Right}};
         for (const auto& [handName, type] : hands) {
             // Held up in front of the hands, in the lower corners of the view.
-            const float side = type == PackType::Left ? -0.15f : 0.15f;
-            GameObject& pack = Child(root, handName, {side, ArtMeshes::kHumanEyeHeight - 0.26f, 0.6f});
+            const float side = type == PackType::Left ? -0.12f : 0.12f;
+            GameObject& pack = Child(root, handName, {side, ArtMeshes::kHumanEyeHeight - 0.33f, 0.58f});
             GameObject& look = Child(pack, "Mesh");
             look.transform().SetLocalScale(Vector3(0.12f, 0.14f, 0.1f));
             AddMesh(look, "Props/Box", "Crate");
