@@ -277,9 +277,9 @@ bool LevelMap::Box::Contains(Vector3 point) const
 
 float LevelMap::OpenYaw(Vector3 from) const
 {
-    // Rays at eye height (furniture below it leaves the view open) out to what a person takes in at
-    // a glance, over the half circle that faces the middle (a spawn by a wall would otherwise look
-    // along it); the nearest to the middle of the equally open ones.
+    // Rays at eye height above the point (furniture below it leaves the view open) out to what a
+    // person takes in at a glance, over the half circle that faces the middle (a spawn by a wall would
+    // otherwise look along it); the nearest to the middle of the equally open ones.
     constexpr float kEye = 1.5f, kReach = 12.f, kStep = 0.25f;
     constexpr int kDirections = 24;
     const Vector3 toMiddle(-from.x, 0.f, -from.z);
@@ -298,7 +298,7 @@ float LevelMap::OpenYaw(Vector3 from) const
         const float yaw = middle + offset;
         const Vector3 dir(std::sin(glm::radians(yaw)), 0.f, std::cos(glm::radians(yaw)));
         float reach = 0.f;
-        while (reach < kReach && !blocked(Vector3(from.x, kEye, from.z) + dir * (reach + kStep)))
+        while (reach < kReach && !blocked(from + Vector3(0.f, kEye, 0.f) + dir * (reach + kStep)))
             reach += kStep;
         if (reach > bestReach) {
             bestReach = reach;
