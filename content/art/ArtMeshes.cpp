@@ -58,12 +58,6 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 16)
     return mesh;
 }
 
-// `segments` scaled by `detail`, at least `least`.
-int Fewer(int segments, float detail, int least = 3)
-{
-    return std::max(least, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
-}
-
 std::shared_ptr<Mesh> Named(const std::string& name)
 {
     return std::make_shared<Mesh>(name);
@@ -83,13 +77,18 @@ void AddEyes(Mesh& out, Vector3 centre, float spacing, float size)
 
 }  // namespace
 
+int ArtMeshes::Segments(int segments, float detail, int least)
+{
+    return std::max(least, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
+}
+
 std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail)
 {
     auto mesh = Named("Ghost");
     const float radius = 0.45f, height = 1.5f, hemY = 0.2f;
     const float half = height * 0.5f - radius;
     // The hem's seven waves keep their segments at any detail.
-    auto body = MeshFactory::Capsule(radius, height, 28, Fewer(8, detail, 2));
+    auto body = MeshFactory::Capsule(radius, height, 28, Segments(8, detail, 2));
     // The lower half becomes an open skirt: the bottom hemisphere is pulled out to a flared rim whose
     // edge waves around the body.
     std::vector<Vector3> positions = body->positions();
@@ -107,14 +106,14 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail)
     AddPart(*mesh, *body, Pose({0.f, centreY, 0.f}), AtlasRegion{0.f, 0.f, 1.f, 1.f});
 
     // Nub arms, a little forward.
-    auto arm = MeshFactory::Sphere(0.14f, Fewer(10, detail), Fewer(6, detail, 2));
+    auto arm = MeshFactory::Sphere(0.14f, Segments(10, detail), Segments(6, detail, 2));
     for (float side : {-1.f, 1.f}) {
         AddPart(*mesh, *arm,
                 Pose({side * 0.46f, centreY - 0.05f, 0.08f}, {0.f, 0.f, side * 25.f}, {0.8f, 1.3f, 0.8f}),
                 ArtTextures::kGhostPlain, side < 0.f ? kLeftArmBone : kRightArmBone);
     }
     if (style == GhostStyle::Pumpkin) {
-        auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, Fewer(10, detail));
+        auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, Segments(10, detail));
         AddPart(*mesh, *stalk, Pose({0.f, centreY + half + radius + 0.05f, 0.f}, {0.f, 0.f, 12.f}),
                 AtlasRegion{0.5f, 0.99f, 0.5f, 0.99f});
     }
@@ -124,7 +123,7 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail)
 std::shared_ptr<Mesh> ArtMeshes::HumanBody(float detail)
 {
     auto mesh = Named("HumanBody");
-    const auto n = [detail](int segments, int least = 3) { return Fewer(segments, detail, least); };
+    const auto n = [detail](int segments, int least = 3) { return Segments(segments, detail, least); };
     auto leg = MeshFactory::Capsule(0.11f, 0.84f, n(10), n(4, 2));
     auto torso = MeshFactory::Capsule(0.25f, 0.74f, n(16), n(6, 2));
     auto arm = MeshFactory::Capsule(0.075f, 0.66f, n(8), n(4, 2));
@@ -178,7 +177,7 @@ std::shared_ptr<Mesh> ArtMeshes::GhostArms()
 std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name, float detail)
 {
     auto mesh = Named("Hat" + name);
-    const auto n = [detail](int segments, int least = 3) { return Fewer(segments, detail, least); };
+    const auto n = [detail](int segments, int least = 3) { return Segments(segments, detail, least); };
     auto dome = MeshFactory::Sphere(0.21f, n(20), n(12, 2));
     if (name == "Beanie") {
         AddPart(*mesh, *dome, Pose({0.f, -0.02f, 0.f}, Vector3(0.f), {1.f, 0.85f, 1.f}), PropTint::Teal);

@@ -42,6 +42,9 @@ public:
     // The pumpkin ghost gets a stalk on top.
     // `detail` below 1 scales the segments of the round parts down (at least three around, two rings):
     // the shadow stand-ins of ghosts, humans and hats, whose outlines stay within a shadow texel.
+    // A round part's `segments` scaled by `detail` (a coarser stand-in), at least `least`.
+    static int Segments(int segments, float detail, int least = 3);
+
     static std::shared_ptr<engine::Mesh> Ghost(GhostStyle style = GhostStyle::Classic, float detail = 1.f);
     // Head, neck, torso, arms with hands, legs; for the skin atlas.
     static std::shared_ptr<engine::Mesh> HumanBody(float detail = 1.f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/ArtMeshes.h"
 #include "engine/render/MeshFactory.h"
 
 namespace content {
@@ -37,19 +38,14 @@ float Hash(int n)
     return static_cast<float>(x & 0xffffu) / 65535.f;
 }
 
-// Round segments scaled by `detail`, at least three.
-int Fewer(int segments, float detail)
-{
-    return std::max(3, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
-}
-
 // Parts in metres, with the floor of the block at y = 0 and its centre on the Y axis.
 class Builder {
 public:
     Builder(Vector3 size, float detail)
         : size_(size),
-          ball_(engine::MeshFactory::Sphere(0.5f, Fewer(8, detail), Fewer(5, detail))),
-          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, Fewer(12, detail)))
+          ball_(engine::MeshFactory::Sphere(0.5f, ArtMeshes::Segments(8, detail),
+                                            ArtMeshes::Segments(5, detail))),
+          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, ArtMeshes::Segments(12, detail)))
     {
     }
 
