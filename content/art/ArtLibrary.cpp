@@ -19,9 +19,19 @@ namespace {
 // than a shadow texel, and the shadow pass costs the rasteriser's calling thread per triangle.
 constexpr float kShadowDetail = 0.5f;
 
+// Where they are small on the screen, characters and hats are drawn from 0.7 of their round segments
+// (the small parts keep eight around), and further off from the shadow's stand-in. A level is used where
+// one metre spans at most this many pixels: its outline moves by under a pixel there.
+constexpr float kFarDetail = 0.7f;
+constexpr int kFarLeast = 8;
+constexpr float kHumanPixelsPerMetre[] = {70.f, 23.f};
+constexpr float kGhostPixelsPerMetre[] = {70.f, 29.f};
+constexpr float kHatPixelsPerMetre[] = {110.f, 45.f};
+
 struct Library {
     std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
     std::map<std::string, std::shared_ptr<engine::Mesh>> shadowMeshes;  // by the name of the mesh
+    std::map<std::string, std::vector<engine::MeshLod>> lods;           // by the name of the mesh
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
     std::map<std::string, engine::MaterialRef> materials;
     std::map<std::string, std::shared_ptr<engine::Sprite>> sprites;
@@ -44,8 +54,11 @@ const Library& Get()
                                                              {"Pumpkin", GhostStyle::Pumpkin},
                                                              {"Reaper", GhostStyle::Reaper}};
         for (const auto& [name, style] : ghosts) {
-            lib.meshes[std::string("Ghost/") + name] = ArtMeshes::Ghost(style);
-            lib.shadowMeshes[std::string("Ghost/") + name] = ArtMeshes::Ghost(style, kShadowDetail);
+            const std::string mesh = std::string("Ghost/") + name;
+            lib.meshes[mesh] = ArtMeshes::Ghost(style);
+            lib.shadowMeshes[mesh] = ArtMeshes::Ghost(style, kShadowDetail);
+            lib.lods[mesh] = {{ArtMeshes::Ghost(style, kFarDetail, kFarLeast), kGhostPixelsPerMetre[0]},
+                              {lib.shadowMeshes[mesh], kGhostPixelsPerMetre[1]}};
             auto texture = ArtTextures::Ghost(style);
             lib.textures[std::string("Ghosts/") + name] = texture;
             lib.materials[std::string("Ghost/") + name] = MakeMaterial(std::string("Ghost") + name, texture);
@@ -53,10 +66,15 @@ const Library& Get()
         lib.meshes["Ghost/Arms"] = ArtMeshes::GhostArms();
         lib.meshes["Human/Body"] = ArtMeshes::HumanBody();
         lib.shadowMeshes["Human/Body"] = ArtMeshes::HumanBody(kShadowDetail);
+        lib.lods["Human/Body"] = {{ArtMeshes::HumanBody(kFarDetail, kFarLeast), kHumanPixelsPerMetre[0]},
+                                  {lib.shadowMeshes["Human/Body"], kHumanPixelsPerMetre[1]}};
         lib.meshes["Human/Arms"] = ArtMeshes::HumanArms();
         for (const char* hat : {"Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking", "Wizard"}) {
-            lib.meshes[std::string("Hats/") + hat] = ArtMeshes::Hat(hat);
-            lib.shadowMeshes[std::string("Hats/") + hat] = ArtMeshes::Hat(hat, kShadowDetail);
+            const std::string mesh = std::string("Hats/") + hat;
+            lib.meshes[mesh] = ArtMeshes::Hat(hat);
+            lib.shadowMeshes[mesh] = ArtMeshes::Hat(hat, kShadowDetail);
+            lib.lods[mesh] = {{ArtMeshes::Hat(hat, kFarDetail, kFarLeast), kHatPixelsPerMetre[0]},
+                              {lib.shadowMeshes[mesh], kHatPixelsPerMetre[1]}};
         }
         for (const char* pet : {"Dragon", "Kitty", "Owl", "Pup", "Slime"})
             lib.meshes[std::string("Pets/") + pet] = ArtMeshes::Pet(pet);
@@ -138,6 +156,13 @@ std::shared_ptr<engine::Mesh> ArtLibrary::ShadowMesh(const std::string& name)
     const auto& stand = Get().shadowMeshes;
     const auto it = stand.find(name);
     return it == stand.end() ? nullptr : it->second;
+}
+
+std::vector<engine::MeshLod> ArtLibrary::Lods(const std::string& name)
+{
+    const auto& lods = Get().lods;
+    const auto it = lods.find(name);
+    return it == lods.end() ? std::vector<engine::MeshLod>{} : it->second;
 }
 
 std::shared_ptr<engine::Texture> ArtLibrary::Texture(const std::string& name)

@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/Scripts/Data/TextureRef.h"
@@ -44,6 +46,8 @@ public:
     static std::shared_ptr<engine::Mesh> Mesh(const std::string& name);
     // The coarser stand-in that casts the shadow of the mesh of that name; null when it has none.
     static std::shared_ptr<engine::Mesh> ShadowMesh(const std::string& name);
+    // The coarser stand-ins drawn where the mesh of that name is small on the screen; empty when none.
+    static std::vector<engine::MeshLod> Lods(const std::string& name);
     static std::shared_ptr<engine::Texture> Texture(const std::string& name);
     static engine::MaterialRef Material(const std::string& name);
     static std::shared_ptr<engine::Sprite> Sprite(const std::string& name);

@@ -79,10 +79,27 @@ void AddEyes(Mesh& out, Vector3 centre, float spacing, float size)
 
 int ArtMeshes::Segments(int segments, float detail, int least)
 {
-    return std::max(least, static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
+    return std::max(std::min(least, segments),
+                    static_cast<int>(std::lround(static_cast<float>(segments) * detail)));
 }
 
-std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail)
+float ArtMeshes::OutlineShift(float radius, int segments, int fewer)
+{
+    // Both polygons have a corner at angle 0; each one's distance from the centre at angle `a`.
+    const auto polygon = [](int n, float a) {
+        const float step = 2.f * kPi / static_cast<float>(n);
+        return std::cos(step / 2.f) / std::cos(std::fmod(a, step) - step / 2.f);
+    };
+    float gap = 0.f;
+    constexpr int kSamples = 720;
+    for (int i = 0; i < kSamples; ++i) {
+        const float a = 2.f * kPi * static_cast<float>(i) / kSamples;
+        gap = std::max(gap, std::abs(polygon(fewer, a) - polygon(segments, a)));
+    }
+    return radius * gap;
+}
+
+std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail, int least)
 {
     auto mesh = Named("Ghost");
     const float radius = 0.45f, height = 1.5f, hemY = 0.2f;
@@ -106,24 +123,26 @@ std::shared_ptr<Mesh> ArtMeshes::Ghost(GhostStyle style, float detail)
     AddPart(*mesh, *body, Pose({0.f, centreY, 0.f}), AtlasRegion{0.f, 0.f, 1.f, 1.f});
 
     // Nub arms, a little forward.
-    auto arm = MeshFactory::Sphere(0.14f, Segments(10, detail), Segments(6, detail, 2));
+    auto arm = MeshFactory::Sphere(0.14f, Segments(10, detail, least), Segments(6, detail, 2));
     for (float side : {-1.f, 1.f}) {
         AddPart(*mesh, *arm,
                 Pose({side * 0.46f, centreY - 0.05f, 0.08f}, {0.f, 0.f, side * 25.f}, {0.8f, 1.3f, 0.8f}),
                 ArtTextures::kGhostPlain, side < 0.f ? kLeftArmBone : kRightArmBone);
     }
     if (style == GhostStyle::Pumpkin) {
-        auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, Segments(10, detail));
+        auto stalk = MeshFactory::Cylinder(0.05f, 0.16f, Segments(10, detail, least));
         AddPart(*mesh, *stalk, Pose({0.f, centreY + half + radius + 0.05f, 0.f}, {0.f, 0.f, 12.f}),
                 AtlasRegion{0.5f, 0.99f, 0.5f, 0.99f});
     }
     return mesh;
 }
 
-std::shared_ptr<Mesh> ArtMeshes::HumanBody(float detail)
+std::shared_ptr<Mesh> ArtMeshes::HumanBody(float detail, int least)
 {
     auto mesh = Named("HumanBody");
-    const auto n = [detail](int segments, int least = 3) { return Segments(segments, detail, least); };
+    const auto n = [detail, least](int segments, int fewest = 0) {
+        return Segments(segments, detail, fewest ? fewest : least);
+    };
     auto leg = MeshFactory::Capsule(0.11f, 0.84f, n(10), n(4, 2));
     auto torso = MeshFactory::Capsule(0.25f, 0.74f, n(16), n(6, 2));
     auto arm = MeshFactory::Capsule(0.075f, 0.66f, n(8), n(4, 2));
@@ -174,10 +193,12 @@ std::shared_ptr<Mesh> ArtMeshes::GhostArms()
     return mesh;
 }
 
-std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name, float detail)
+std::shared_ptr<Mesh> ArtMeshes::Hat(const std::string& name, float detail, int least)
 {
     auto mesh = Named("Hat" + name);
-    const auto n = [detail](int segments, int least = 3) { return Segments(segments, detail, least); };
+    const auto n = [detail, least](int segments, int fewest = 0) {
+        return Segments(segments, detail, fewest ? fewest : least);
+    };
     auto dome = MeshFactory::Sphere(0.21f, n(20), n(12, 2));
     if (name == "Beanie") {
         AddPart(*mesh, *dome, Pose({0.f, -0.02f, 0.f}, Vector3(0.f), {1.f, 0.85f, 1.f}), PropTint::Teal);

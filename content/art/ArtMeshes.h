@@ -40,21 +40,26 @@ public:
 
     // A capsule body with a rounded top and a wavy, slightly flared hem, floating a little; nub arms.
     // The pumpkin ghost gets a stalk on top.
-    // `detail` below 1 scales the segments of the round parts down (at least three around, two rings):
-    // the shadow stand-ins of ghosts, humans and hats, whose outlines stay within a shadow texel.
-    // A round part's `segments` scaled by `detail` (a coarser stand-in), at least `least`.
+    // `detail` below 1 scales the segments of the round parts down (at least `least` around, or all
+    // of a part's if it has fewer, and two rings): the coarser stand-ins of ghosts, humans and hats,
+    // for their shadows and for where they are small on the screen.
+    // A round part's `segments` scaled by `detail` (a coarser stand-in), at least `least` of them.
     static int Segments(int segments, float detail, int least = 3);
+    // How far the outline of a round part of `radius` moves at most when it is cut into `fewer` instead
+    // of `segments` around: the widest gap between the two polygons round it.
+    static float OutlineShift(float radius, int segments, int fewer);
 
-    static std::shared_ptr<engine::Mesh> Ghost(GhostStyle style = GhostStyle::Classic, float detail = 1.f);
+    static std::shared_ptr<engine::Mesh> Ghost(GhostStyle style = GhostStyle::Classic, float detail = 1.f,
+                                               int least = 3);
     // Head, neck, torso, arms with hands, legs; for the skin atlas.
-    static std::shared_ptr<engine::Mesh> HumanBody(float detail = 1.f);
+    static std::shared_ptr<engine::Mesh> HumanBody(float detail = 1.f, int least = 3);
     // First-person arms reaching forward from below eye height (in model space, next to the fps anchor).
     static std::shared_ptr<engine::Mesh> HumanArms();
     static std::shared_ptr<engine::Mesh> GhostArms();
 
     // Hats by catalogue name: "Beanie", "Cap", "Crown", "Halo", "Tophat", "Viking" (horns), "Wizard"
     // (cone). An unknown name gets a plain cap.
-    static std::shared_ptr<engine::Mesh> Hat(const std::string& name, float detail = 1.f);
+    static std::shared_ptr<engine::Mesh> Hat(const std::string& name, float detail = 1.f, int least = 3);
     // Pets by catalogue name: "Slime", "Pup", "Kitty", "Owl", "Dragon"; an unknown name gets a slime.
     // About 0.5 m tall, standing on y = 0, facing +Z.
     static std::shared_ptr<engine::Mesh> Pet(const std::string& name);

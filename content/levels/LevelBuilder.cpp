@@ -109,9 +109,16 @@ public:
         if (!mesh) return;
         // Leaves, pots and pillars cast their shadows from fewer round segments: a level's shadow
         // texels are about 5 cm, which the coarser outlines stay within. Square props keep one mesh.
-        auto shadow = PropMeshes::Build(kind, box.size, color, kPropShadowDetail);
+        float shift = 0.f;
+        auto shadow = PropMeshes::Build(kind, box.size, color, kPropShadowDetail, &shift);
         auto& filter = *block.GetComponent<engine::MeshFilter>();
-        if (shadow->triangleCount() < mesh->triangleCount()) filter.SetShadowMesh(std::move(shadow));
+        if (shadow->triangleCount() < mesh->triangleCount()) {
+            // Far off the stand-in is drawn too, where its outline moves by under a pixel. The mesh is
+            // a unit cube stretched to the box: a unit of it spans the box's longest side.
+            const float longest = std::max({box.size.x, box.size.y, box.size.z});
+            if (shift > 0.f) filter.SetLods({{shadow, longest / shift}});
+            filter.SetShadowMesh(std::move(shadow));
+        }
         filter.SetMesh(std::move(mesh));
         const float edge = kind == PropKind::Crate ? 0.03f : 0.f;
         block.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(MaterialOf(

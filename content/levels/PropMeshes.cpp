@@ -43,9 +43,10 @@ class Builder {
 public:
     Builder(Vector3 size, float detail)
         : size_(size),
-          ball_(engine::MeshFactory::Sphere(0.5f, ArtMeshes::Segments(8, detail),
-                                            ArtMeshes::Segments(5, detail))),
-          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, ArtMeshes::Segments(12, detail)))
+          detail_(detail),
+          ball_(engine::MeshFactory::Sphere(0.5f, ArtMeshes::Segments(kBallSegments, detail),
+                                            ArtMeshes::Segments(kBallRings, detail))),
+          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, ArtMeshes::Segments(kDrumSegments, detail)))
     {
     }
 
@@ -56,11 +57,20 @@ public:
     }
     void Ball(Vector3 centre, Vector3 radii, Color color)
     {
+        // The middle of a coarser face lies inside both the fewer segments' and the fewer rings' chords.
+        const float r = std::max({radii.x, radii.y, radii.z});
+        const float around =
+            ArtMeshes::OutlineShift(1.f, kBallSegments, ArtMeshes::Segments(kBallSegments, detail_));
+        // Rings from pole to pole: a meridian's polygon has twice as many corners.
+        const float along =
+            ArtMeshes::OutlineShift(1.f, 2 * kBallRings, 2 * ArtMeshes::Segments(kBallRings, detail_));
+        outlineShift_ = std::max(outlineShift_, r * (1.f - (1.f - around) * (1.f - along)));
         mesh_.Append(*ball_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), radii * 2.f),
                      color, 0);
     }
     void Drum(Vector3 bottomCentre, float radius, float height, Color color)
     {
+        Shifts(radius, kDrumSegments);
         mesh_.Append(*drum_,
                      glm::translate(Matrix4(1.f), bottomCentre + Vector3(0.f, height / 2.f, 0.f)) *
                          glm::scale(Matrix4(1.f), Vector3(radius * 2.f, height, radius * 2.f)),
@@ -76,8 +86,20 @@ public:
         return unit;
     }
 
+    float outlineShift() const { return outlineShift_; }
+
 private:
+    static constexpr int kBallSegments = 8, kBallRings = 5, kDrumSegments = 12;
+
+    void Shifts(float radius, int segments)
+    {
+        outlineShift_ = std::max(
+            outlineShift_, ArtMeshes::OutlineShift(radius, segments, ArtMeshes::Segments(segments, detail_)));
+    }
+
     Vector3 size_;
+    float detail_;
+    float outlineShift_ = 0.f;
     Mesh mesh_;
     std::shared_ptr<Mesh> cube_ = engine::MeshFactory::Cube();
     std::shared_ptr<Mesh> ball_;
@@ -392,7 +414,8 @@ PropKind PropMeshes::KindOf(std::string_view colorName, Vector3 size)
     return PropKind::Block;
 }
 
-std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color, float detail)
+std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color, float detail,
+                                        float* outlineShift)
 {
     Builder b(size, detail);
     switch (kind) {
@@ -411,6 +434,7 @@ std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color
         case PropKind::Display: Display(b, size, color); break;
         case PropKind::Pillar: Pillar(b, size, color); break;
     }
+    if (outlineShift) *outlineShift = b.outlineShift();
     return b.Finish();
 }
 

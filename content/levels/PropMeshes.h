@@ -37,9 +37,10 @@ public:
     static PropKind KindOf(std::string_view colorName, engine::Vector3 size);
     // A new mesh of the kind for a box of `size` whose main colour is `color`, its round parts with
     // `detail` times their segments (a shadow's stand-in takes fewer). Block: null (the level's plain
-    // bevelled cube stays).
+    // bevelled cube stays). `outlineShift`, when given: how far, in metres, the coarser round parts'
+    // outline lies inside that of the full mesh at most.
     static std::shared_ptr<engine::Mesh> Build(PropKind kind, engine::Vector3 size, engine::Color color,
-                                               float detail = 1.f);
+                                               float detail = 1.f, float* outlineShift = nullptr);
 };
 
 }  // namespace content

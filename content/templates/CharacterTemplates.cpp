@@ -45,7 +45,9 @@ GameObject& Child(GameObject& parent, const char* name, Vector3 position = Vecto
 
 engine::MeshRenderer& AddMesh(GameObject& go, const std::string& mesh, const std::string& material)
 {
-    go.AddComponent<engine::MeshFilter>(ArtLibrary::Mesh(mesh)).SetShadowMesh(ArtLibrary::ShadowMesh(mesh));
+    auto& filter = go.AddComponent<engine::MeshFilter>(ArtLibrary::Mesh(mesh));
+    filter.SetShadowMesh(ArtLibrary::ShadowMesh(mesh));
+    filter.SetLods(ArtLibrary::Lods(mesh));
     return go.AddComponent<engine::MeshRenderer>(ArtLibrary::Material(material));
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLod.h"
 
 namespace engine {
 
@@ -23,9 +25,15 @@ public:
     const std::shared_ptr<Mesh>& shadowMesh() const { return shadowMesh_; }
     void SetShadowMesh(std::shared_ptr<Mesh> mesh) { shadowMesh_ = std::move(mesh); }
 
+    // Coarser stand-ins drawn instead of the mesh where it is small on the target, finest first (each
+    // with a lower `pixelsPerMetre` than the one before).
+    const std::vector<MeshLod>& lods() const { return lods_; }
+    void SetLods(std::vector<MeshLod> lods) { lods_ = std::move(lods); }
+
 private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Mesh> shadowMesh_;
+    std::vector<MeshLod> lods_;
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@ void MeshRenderer::CollectDraws(std::vector<DrawItem>& out) const
         DrawItem item;
         item.mesh = filter->sharedMesh().get();
         item.shadowMesh = filter->shadowMesh().get();
+        item.lods = filter->lods().data();
+        item.lodCount = static_cast<int>(filter->lods().size());
         item.material = material.get();
         item.model = model;
         item.rendererId = GetInstanceID();

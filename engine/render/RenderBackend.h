@@ -11,6 +11,7 @@ namespace engine {
 class Material;
 class Mesh;
 class Texture;
+struct MeshLod;
 
 enum class CameraClearFlags : uint8_t { SolidColor, Depth, Nothing };
 
@@ -28,6 +29,10 @@ struct DrawItem {
     int boneCount = 0;
     // What the shadow pass draws instead of `mesh` (same bones and bounds); null: `mesh`.
     const Mesh* shadowMesh = nullptr;
+    // Coarser stand-ins for `mesh` where it is small on the target (same bones), finest first; valid
+    // until the frame ends.
+    const MeshLod* lods = nullptr;
+    int lodCount = 0;
 };
 
 // What a camera sees this frame, prepared by the RenderSystem: the items of the main pass in drawing

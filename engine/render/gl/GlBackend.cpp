@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/MipHalving.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/EglContext.h"
@@ -430,6 +431,7 @@ struct GlBackend::Impl {
         Vector4 focus{0.f}, overlayTint{0.f};
         float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f, nearShadowNormalBias = 0.f;
         Matrix4 shadowMatrix{1.f}, nearShadowMatrix{0.f}, viewProjection{1.f};
+        float focal = 1.f;  // the projection's vertical scale times half the target's height in pixels
         bool shadows = false, fog_ = false;
     } camera;
     int64_t cameraSerial = 0;
@@ -849,7 +851,10 @@ void GlBackend::Impl::DrawItems(const std::vector<DrawItem>& items, float time, 
         const DrawItem& item = items[index];
         if (!MayBeSeen(item, camera.viewProjection)) continue;
         const Material& m = *item.material;
-        const GpuMesh* mesh = Upload(*item.mesh);
+        // Where a mesh is small on the target a coarser stand-in draws the same outline to the pixel,
+        // for fewer triangles (each costs the rasteriser's calling thread).
+        const GpuMesh* mesh =
+            Upload(*MeshForDetail(item, PixelsPerMetre(item, camera.viewProjection, camera.focal)));
         if (!mesh->indexCount) continue;
 
         const int src = m.GetInt("_SrcBlend");
@@ -1115,6 +1120,7 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
             ? 3.f / (glm::length(Vector3(nearLightViewProjection[0])) * static_cast<float>(kShadowMapSize))
             : 0.f;
     c.viewProjection = view.projection * view.view;
+    c.focal = view.projection[1][1] * 0.5f * static_cast<float>(gl.height);
     c.focus = Vector4(view.focus, view.hasFocus ? 1.f : 0.f);
     c.overlayTint =
         Vector4(light.overlayTint.r, light.overlayTint.g, light.overlayTint.b, light.overlayTint.a);

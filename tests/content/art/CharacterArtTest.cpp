@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "game/Scripts/Data/SpriteRef.h"
 #include "game/Scripts/Data/TextureRef.h"
 #include "support/HeadlessWorld.h"
+#include "support/MeshDistance.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -205,6 +207,38 @@ TEST_F(CharacterArtTest, CharactersAndHatsCastTheirShadowsFromStandInsOfHalfTheT
         EXPECT_NE(filter->shadowMesh(), nullptr);
     }
     EXPECT_TRUE(headless.log().errors().empty());
+}
+
+// Where characters and hats are small on the screen they are drawn from coarser meshes, each used
+// only where its outline moves by under a pixel from the full mesh's.
+TEST_F(CharacterArtTest, CharactersAndHatsFarOffAreDrawnFromCoarserMeshesWithTheSameOutlineToThePixel)
+{
+    for (const char* name :
+         {"Human/Body", "Ghost/Classic", "Ghost/Pumpkin", "Ghost/Reaper", "Hats/Beanie", "Hats/Cap",
+          "Hats/Crown", "Hats/Halo", "Hats/Tophat", "Hats/Viking", "Hats/Wizard"}) {
+        SCOPED_TRACE(name);
+        const auto mesh = content::ArtLibrary::Mesh(name);
+        const auto lods = content::ArtLibrary::Lods(name);
+        ASSERT_TRUE(mesh);
+        ASSERT_EQ(lods.size(), 2u);
+        size_t triangles = mesh->triangleCount();
+        float pixelsPerMetre = std::numeric_limits<float>::max();
+        for (const engine::MeshLod& lod : lods) {
+            ASSERT_TRUE(lod.mesh);
+            EXPECT_LT(lod.mesh->triangleCount(), triangles);
+            EXPECT_LT(lod.pixelsPerMetre, pixelsPerMetre);
+            const float shift = test::MeshDistance(*mesh, *lod.mesh);
+            EXPECT_LE(shift * lod.pixelsPerMetre, 1.f) << "moves by " << shift * 1000.f << " mm";
+            EXPECT_EQ(std::set<uint8_t>(lod.mesh->bones().begin(), lod.mesh->bones().end()),
+                      std::set<uint8_t>(mesh->bones().begin(), mesh->bones().end()));
+            triangles = lod.mesh->triangleCount();
+            pixelsPerMetre = lod.pixelsPerMetre;
+        }
+    }
+    GameObject& human = Spawn("Characters/Human/FullBody", engine::Vector3(0.f), 0.f);
+    const auto* filter = human.GetComponentInChildren<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->lods().size(), 2u);
 }
 
 // A face is seen close up when a seeker catches the player: its eyes and mouth have smooth edges in

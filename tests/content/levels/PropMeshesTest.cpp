@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/levels/PropMeshes.h"
+#include "support/MeshDistance.h"
 
 using content::PropKind;
 using content::PropMeshes;
@@ -66,13 +67,25 @@ TEST(PropMeshesTest, AShadowStandInIsCheaperAndKeepsTheOutlineOfTheProp)
     for (int k = static_cast<int>(PropKind::Crate); k <= static_cast<int>(PropKind::Container); ++k) {
         const auto kind = static_cast<PropKind>(k);
         const auto mesh = PropMeshes::Build(kind, size, color);
-        const auto standIn = PropMeshes::Build(kind, size, color, 0.7f);
+        float shift = -1.f;
+        const auto standIn = PropMeshes::Build(kind, size, color, 0.7f, &shift);
         ASSERT_NE(standIn, nullptr) << k;
         const bool round = kind == PropKind::Hedge || kind == PropKind::Plant || kind == PropKind::Pillar;
-        if (round)
+        if (round) {
             EXPECT_LT(standIn->triangleCount(), mesh->triangleCount() * 4 / 5) << k;
-        else
+            // Far off the stand-in is drawn where this shift is under a pixel: it must bound how far
+            // the two outlines really lie apart, in metres.
+            engine::Mesh full("full"), coarse("coarse");
+            full.Append(*mesh, glm::scale(engine::Matrix4(1.f), size));
+            coarse.Append(*standIn, glm::scale(engine::Matrix4(1.f), size));
+            const float apart = test::MeshDistance(full, coarse);
+            EXPECT_GT(apart, 0.f) << k;
+            EXPECT_LE(apart, shift * 1.02f) << k;
+            EXPECT_GE(apart, shift * 0.5f) << k << ": the shift is far too cautious";
+        } else {
             EXPECT_EQ(standIn->triangleCount(), mesh->triangleCount()) << k;
+            EXPECT_EQ(shift, 0.f) << k;
+        }
         for (int axis = 0; axis < 3; ++axis) {
             EXPECT_NEAR(standIn->boundsMin()[axis] * size[axis], mesh->boundsMin()[axis] * size[axis], 0.05f)
                 << k << " axis " << axis;
