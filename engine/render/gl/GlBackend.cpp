@@ -432,7 +432,7 @@ struct GlBackend::Impl {
         float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f, nearShadowNormalBias = 0.f;
         Matrix4 shadowMatrix{1.f}, nearShadowMatrix{0.f}, viewProjection{1.f};
         float focal = 1.f;  // the projection's vertical scale times half the target's height in pixels
-        bool shadows = false, fog_ = false;
+        bool shadows = false, nearShadows = false, fog_ = false;
     } camera;
     int64_t cameraSerial = 0;
     LitUniforms shadow, shadowMoving;
@@ -777,6 +777,7 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
     const bool rim = lit && m.GetFloat("_Rim") > 0.f;
     const bool edge = lit && m.GetFloat("_Edge") > 0.f;
     const bool shadows = lit && camera.shadows;
+    const bool nearShadows = shadows && camera.nearShadows;
     const bool alphaTest = m.IsKeywordEnabled("_ALPHATEST_ON");
     const bool fog = camera.fog_;
     cutaway = cutaway && lit && camera.focus.w > 0.f && m.GetInt("_Cutaway") != 0;
@@ -784,16 +785,18 @@ GlBackend::Impl::LitProgram* GlBackend::Impl::UseLit(const Material& m, bool ove
     const uint32_t key = pattern | (rim ? 1u << 3 : 0u) | (edge ? 1u << 4 : 0u) | (shadows ? 1u << 5 : 0u) |
                          (alphaTest ? 1u << 6 : 0u) | (fog ? 1u << 7 : 0u) | (lit ? 1u << 8 : 0u) |
                          (cutaway ? 1u << 9 : 0u) | (overlay && lit ? 1u << 10 : 0u) |
-                         (moving ? 1u << 11 : 0u) | (textured ? 1u << 12 : 0u);
+                         (moving ? 1u << 11 : 0u) | (textured ? 1u << 12 : 0u) |
+                         (nearShadows ? 1u << 13 : 0u);
     LitProgram& program = litPrograms[key];
     if (!program.id) {
         const std::string defines =
             "#version 330 core\n#define PATTERN " + std::to_string(pattern) + "\n#define RIM " +
             std::to_string(rim) + "\n#define EDGE " + std::to_string(edge) + "\n#define SHADOWS " +
-            std::to_string(shadows) + "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " +
-            std::to_string(fog) + "\n#define LIT " + std::to_string(lit) + "\n#define CUTAWAY " +
-            std::to_string(cutaway) + "\n#define OVERLAY " + std::to_string(overlay && lit) +
-            "\n#define TEXTURED " + std::to_string(textured) + "\n";
+            std::to_string(shadows) + "\n#define NEAR_SHADOWS " + std::to_string(nearShadows) +
+            "\n#define ALPHA_TEST " + std::to_string(alphaTest) + "\n#define FOG " + std::to_string(fog) +
+            "\n#define LIT " + std::to_string(lit) + "\n#define CUTAWAY " + std::to_string(cutaway) +
+            "\n#define OVERLAY " + std::to_string(overlay && lit) + "\n#define TEXTURED " +
+            std::to_string(textured) + "\n";
         program.id =
             Link(gl::kLitVertex, gl::kLitFragment, "lit", MotionPrefix(moving).c_str(), defines.c_str());
         if (!program.id) {
@@ -1106,6 +1109,7 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     c.fog_ = light.fogEnd > light.fogStart;
     c.groundHeight = light.shadowFloor;
     c.shadows = shadows;
+    c.nearShadows = nearShadows;
     c.shadowStrength = light.shadowStrength;
     // Texture coordinates and depth in 0..1 for the lookup.
     const Matrix4 bias =

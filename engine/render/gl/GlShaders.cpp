@@ -72,9 +72,10 @@ void main() {
 }
 )";
 
-// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS, ALPHA_TEST,
-// FOG and TEXTURED (0/1) leave out what a draw does not use, since a software rasteriser runs every
-// branch. Without a base map the white texture's sample would change nothing and cost a filtered fetch.
+// Compiled per material kind: the defines PATTERN (0..6), RIM, EDGE, CUTAWAY, OVERLAY, SHADOWS,
+// NEAR_SHADOWS, ALPHA_TEST, FOG and TEXTURED (0/1) leave out what a draw does not use, since a software
+// rasteriser runs every branch (and what the fragments do not read, the vertices do not work out). Without a
+// base map the white texture's sample would change nothing and cost a filtered fetch.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -82,7 +83,9 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vLocal;
 in vec3 vShadow;
+#if NEAR_SHADOWS
 in vec3 vNearShadow;
+#endif
 uniform sampler2D uBaseMap;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uBaseColor;
@@ -179,6 +182,7 @@ vec3 Edge(vec3 c, vec3 n) {
 
 #if SHADOWS
 float ShadowLit() {
+#if NEAR_SHADOWS
     // The near map (the texture's right half) where it covers the point with room for the filter,
     // else the map of the whole view (the left part).
     vec2 room = vec2(4.0 * uShadowTexel.y);
@@ -186,6 +190,10 @@ float ShadowLit() {
     float near = inNear.x * inNear.y;
     vec3 p = mix(vShadow, vNearShadow, near);
     vec2 at = vec2(p.x * uShadowAtlas.x + near * uShadowAtlas.y, p.y);
+#else
+    vec3 p = vShadow;
+    vec2 at = vec2(p.x * uShadowAtlas.x, p.y);
+#endif
     // Two bilinear compares, offset across each other: eight texels, soft edges. Outside the map: lit.
     vec2 t = uShadowTexel;
     float s = texture(uShadowMap, vec3(at + vec2(-0.75, -0.25) * t, p.z));
