@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "content/art/ArtMeshes.h"
 #include "engine/render/MeshFactory.h"
@@ -14,6 +15,8 @@ using engine::Color;
 using engine::Matrix4;
 using engine::Mesh;
 using engine::Vector3;
+
+constexpr float kPi = std::numbers::pi_v<float>;
 
 const Color kWood{0.62f, 0.43f, 0.27f, 1.f};
 const Color kDarkWood{0.40f, 0.27f, 0.17f, 1.f};
@@ -52,8 +55,10 @@ public:
 
     void Box(Vector3 centre, Vector3 extent, Color color)
     {
+        const size_t first = mesh_.indices().size();
         mesh_.Append(*cube_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), extent), color,
                      0);
+        solids_.push_back({Solid::kBox, centre, extent * 0.5f, first, mesh_.indices().size()});
     }
     void Ball(Vector3 centre, Vector3 radii, Color color)
     {
@@ -65,16 +70,22 @@ public:
         const float along =
             ArtMeshes::OutlineShift(1.f, 2 * kBallRings, 2 * ArtMeshes::Segments(kBallRings, detail_));
         outlineShift_ = std::max(outlineShift_, r * (1.f - (1.f - around) * (1.f - along)));
+        const size_t first = mesh_.indices().size();
         mesh_.Append(*ball_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), radii * 2.f),
                      color, 0);
+        solids_.push_back({Solid::kBall, centre, radii, first, mesh_.indices().size()});
     }
     void Drum(Vector3 bottomCentre, float radius, float height, Color color)
     {
         Shifts(radius, kDrumSegments);
+        const Vector3 centre = bottomCentre + Vector3(0.f, height / 2.f, 0.f);
+        const size_t first = mesh_.indices().size();
         mesh_.Append(*drum_,
-                     glm::translate(Matrix4(1.f), bottomCentre + Vector3(0.f, height / 2.f, 0.f)) *
+                     glm::translate(Matrix4(1.f), centre) *
                          glm::scale(Matrix4(1.f), Vector3(radius * 2.f, height, radius * 2.f)),
                      color, 0);
+        solids_.push_back(
+            {Solid::kDrum, centre, Vector3(radius, height / 2.f, radius), first, mesh_.indices().size()});
     }
 
     // Into the unit cube the block's scale stretches back; normals go through the inverse transpose.
@@ -88,8 +99,66 @@ public:
 
     float outlineShift() const { return outlineShift_; }
 
+    // Triangles wholly inside another (closed, convex, opaque) part can never be seen, nor cast a
+    // shadow that shows: each would still cost the rasteriser's calling thread. Overlapping leaves,
+    // balls sunk into a hedge's box, a pot's rim inside its soil are left out.
+    void LeaveOutHidden()
+    {
+        const auto& p = mesh_.positions();
+        const auto& indices = mesh_.indices();
+        std::vector<uint32_t> kept;
+        kept.reserve(indices.size());
+        for (const Solid& part : solids_) {
+            for (size_t i = part.first; i + 2 < part.end; i += 3) {
+                const bool hidden = std::any_of(solids_.begin(), solids_.end(), [&](const Solid& other) {
+                    return &other != &part && Inside(other, p[indices[i]]) &&
+                           Inside(other, p[indices[i + 1]]) && Inside(other, p[indices[i + 2]]);
+                });
+                if (!hidden)
+                    kept.insert(kept.end(), indices.begin() + static_cast<long>(i),
+                                indices.begin() + static_cast<long>(i) + 3);
+            }
+        }
+        mesh_.SetIndices(std::move(kept));
+    }
+
 private:
     static constexpr int kBallSegments = 8, kBallRings = 5, kDrumSegments = 12;
+
+    // A part of the prop: a box, a ball or an upright drum around `centre` (half its size, or its
+    // radii), and the range of the mesh's indices it added.
+    struct Solid {
+        enum Shape { kBox, kBall, kDrum } shape;
+        Vector3 centre, half;
+        size_t first, end;
+    };
+
+    // Whether `p` lies inside the solid's faces (not only its round shape), a millimetre in at least.
+    bool Inside(const Solid& solid, Vector3 p) const
+    {
+        constexpr float kIn = 0.001f;
+        const Vector3 d = glm::abs(p - solid.centre);
+        switch (solid.shape) {
+            case Solid::kBox:
+                return d.x < solid.half.x - kIn && d.y < solid.half.y - kIn && d.z < solid.half.z - kIn;
+            case Solid::kBall: {
+                // The faces of a ball of few segments lie inside its round shape, down to the
+                // chords round it and along it.
+                const float in =
+                    std::cos(kPi / static_cast<float>(ArtMeshes::Segments(kBallSegments, detail_))) *
+                    std::cos(kPi / static_cast<float>(2 * ArtMeshes::Segments(kBallRings, detail_)));
+                const Vector3 q = d / (solid.half * in - Vector3(kIn));
+                return glm::dot(q, q) < 1.f;
+            }
+            case Solid::kDrum: {
+                const float in =
+                    std::cos(kPi / static_cast<float>(ArtMeshes::Segments(kDrumSegments, detail_)));
+                const Vector3 q = (p - solid.centre) / (solid.half * in - Vector3(kIn));
+                return q.x * q.x + q.z * q.z < 1.f && d.y < solid.half.y - kIn;
+            }
+        }
+        return false;
+    }
 
     void Shifts(float radius, int segments)
     {
@@ -100,6 +169,7 @@ private:
     Vector3 size_;
     float detail_;
     float outlineShift_ = 0.f;
+    std::vector<Solid> solids_;
     Mesh mesh_;
     std::shared_ptr<Mesh> cube_ = engine::MeshFactory::Cube();
     std::shared_ptr<Mesh> ball_;
@@ -415,7 +485,7 @@ PropKind PropMeshes::KindOf(std::string_view colorName, Vector3 size)
 }
 
 std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color, float detail,
-                                        float* outlineShift)
+                                        float* outlineShift, bool allFaces)
 {
     Builder b(size, detail);
     switch (kind) {
@@ -435,6 +505,7 @@ std::shared_ptr<Mesh> PropMeshes::Build(PropKind kind, Vector3 size, Color color
         case PropKind::Pillar: Pillar(b, size, color); break;
     }
     if (outlineShift) *outlineShift = b.outlineShift();
+    if (!allFaces) b.LeaveOutHidden();
     return b.Finish();
 }
 

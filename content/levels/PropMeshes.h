@@ -38,9 +38,11 @@ public:
     // A new mesh of the kind for a box of `size` whose main colour is `color`, its round parts with
     // `detail` times their segments (a shadow's stand-in takes fewer). Block: null (the level's plain
     // bevelled cube stays). `outlineShift`, when given: how far, in metres, the coarser round parts'
-    // outline lies inside that of the full mesh at most.
+    // outline lies inside that of the full mesh at most. Faces wholly inside another part are left
+    // out unless `allFaces` (to compare with).
     static std::shared_ptr<engine::Mesh> Build(PropKind kind, engine::Vector3 size, engine::Color color,
-                                               float detail = 1.f, float* outlineShift = nullptr);
+                                               float detail = 1.f, float* outlineShift = nullptr,
+                                               bool allFaces = false);
 };
 
 }  // namespace content

@@ -74,10 +74,13 @@ TEST(PropMeshesTest, AShadowStandInIsCheaperAndKeepsTheOutlineOfTheProp)
         if (round) {
             EXPECT_LT(standIn->triangleCount(), mesh->triangleCount() * 4 / 5) << k;
             // Far off the stand-in is drawn where this shift is under a pixel: it must bound how far
-            // the two outlines really lie apart, in metres.
+            // the two outlines really lie apart, in metres (every part whole: what is left out inside
+            // other parts is not seen, and differs between the two).
             engine::Mesh full("full"), coarse("coarse");
-            full.Append(*mesh, glm::scale(engine::Matrix4(1.f), size));
-            coarse.Append(*standIn, glm::scale(engine::Matrix4(1.f), size));
+            full.Append(*PropMeshes::Build(kind, size, color, 1.f, nullptr, true),
+                        glm::scale(engine::Matrix4(1.f), size));
+            coarse.Append(*PropMeshes::Build(kind, size, color, 0.7f, nullptr, true),
+                          glm::scale(engine::Matrix4(1.f), size));
             const float apart = test::MeshDistance(full, coarse);
             EXPECT_GT(apart, 0.f) << k;
             EXPECT_LE(apart, shift * 1.02f) << k;
@@ -93,6 +96,71 @@ TEST(PropMeshesTest, AShadowStandInIsCheaperAndKeepsTheOutlineOfTheProp)
                 << k << " axis " << axis;
         }
     }
+}
+
+namespace {
+
+// The nearest hit of a ray on the mesh's triangles from either side (Moller-Trumbore); -1: none.
+float NearestHit(const engine::Mesh& mesh, Vector3 from, Vector3 dir)
+{
+    const auto& p = mesh.positions();
+    const auto& idx = mesh.indices();
+    float nearest = -1.f;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vector3 a = p[idx[i]], e1 = p[idx[i + 1]] - a, e2 = p[idx[i + 2]] - a;
+        const Vector3 h = glm::cross(dir, e2);
+        const float det = glm::dot(e1, h);
+        if (std::abs(det) < 1e-9f) continue;
+        const Vector3 s = from - a;
+        const float u = glm::dot(s, h) / det;
+        if (u < 0.f || u > 1.f) continue;
+        const Vector3 q = glm::cross(s, e1);
+        const float v = glm::dot(dir, q) / det;
+        if (v < 0.f || u + v > 1.f) continue;
+        const float t = glm::dot(e2, q) / det;
+        if (t > 0.f && (nearest < 0.f || t < nearest)) nearest = t;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+// Faces wholly inside another part of a prop are left out: no ray from outside may tell, at any
+// point of any kind.
+TEST(PropMeshesTest, FacesHiddenInsideOtherPartsAreLeftOutWithoutAPixelOfDifference)
+{
+    const engine::Color color{0.3f, 0.6f, 0.3f, 1.f};
+    size_t wholeTriangles = 0, seenTriangles = 0;
+    for (const Vector3 size : {Vector3{2.4f, 1.5f, 4.f}, Vector3{1.2f, 1.2f, 1.2f}}) {
+        for (int k = static_cast<int>(PropKind::Crate); k <= static_cast<int>(PropKind::Container); ++k) {
+            const auto kind = static_cast<PropKind>(k);
+            engine::Mesh whole("whole"), seen("seen");
+            whole.Append(*PropMeshes::Build(kind, size, color, 1.f, nullptr, true),
+                         glm::scale(engine::Matrix4(1.f), size));
+            seen.Append(*PropMeshes::Build(kind, size, color), glm::scale(engine::Matrix4(1.f), size));
+            wholeTriangles += whole.triangleCount();
+            seenTriangles += seen.triangleCount();
+            // Rays from every side through points spread over the block.
+            constexpr int kRays = 2000;
+            for (int i = 0; i < kRays; ++i) {
+                const float z = 1.f - 2.f * (static_cast<float>(i) + 0.5f) / kRays;
+                const float a = 2.39996f * static_cast<float>(i);
+                const Vector3 dir(std::sqrt(1.f - z * z) * std::cos(a), z,
+                                  std::sqrt(1.f - z * z) * std::sin(a));
+                const Vector3 at = (Vector3(std::fmod(0.618f * i, 1.f), std::fmod(0.414f * i, 1.f),
+                                            std::fmod(0.732f * i, 1.f)) -
+                                    Vector3(0.5f)) *
+                                   size;
+                const Vector3 from = at - dir * 10.f;
+                const float expected = NearestHit(whole, from, dir);
+                const float got = NearestHit(seen, from, dir);
+                ASSERT_EQ(got < 0.f, expected < 0.f) << "kind " << k << " ray " << i;
+                if (expected >= 0.f) ASSERT_NEAR(got, expected, 1e-4f) << "kind " << k << " ray " << i;
+            }
+        }
+    }
+    // Hedges and plants are mostly overlapping balls: a real share of the faces goes.
+    EXPECT_LT(seenTriangles * 10, wholeTriangles * 9);
 }
 
 // Two faces of different colours in one plane, facing one way and overlapping, flicker in turn as the
