@@ -100,7 +100,8 @@ public:
     float outlineShift() const { return outlineShift_; }
 
     // Triangles wholly inside another (closed, convex, opaque) part can never be seen, nor cast a
-    // shadow that shows: each would still cost the rasteriser's calling thread. Overlapping leaves,
+    // shadow that shows: each would still cost the rasteriser's calling thread, and so would their
+    // corners. Overlapping leaves,
     // balls sunk into a hedge's box, a pot's rim inside its soil are left out.
     void LeaveOutHidden()
     {
@@ -120,6 +121,7 @@ public:
             }
         }
         mesh_.SetIndices(std::move(kept));
+        mesh_.DropUnusedVertices();
     }
 
 private:

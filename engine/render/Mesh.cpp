@@ -88,6 +88,31 @@ void Mesh::SetIndices(std::vector<uint32_t> indices)
     Touch();
 }
 
+void Mesh::DropUnusedVertices()
+{
+    constexpr uint32_t kUnused = UINT32_MAX;
+    std::vector<uint32_t> renumbered(positions_.size(), kUnused);
+    uint32_t kept = 0;
+    for (const uint32_t index : indices_)
+        if (renumbered[index] == kUnused) renumbered[index] = kept++;
+    if (kept == positions_.size()) return;
+    for (uint32_t& index : indices_) index = renumbered[index];
+    // Each attribute the mesh has, in the new order (first use by the triangles).
+    const auto keep = [&](auto& values) {
+        if (values.size() != renumbered.size()) return;
+        std::remove_reference_t<decltype(values)> moved(kept);
+        for (size_t i = 0; i < renumbered.size(); ++i)
+            if (renumbered[i] != kUnused) moved[renumbered[i]] = values[i];
+        values = std::move(moved);
+    };
+    keep(normals_);
+    keep(uvs_);
+    keep(colors_);
+    keep(bones_);
+    keep(positions_);
+    Touch();
+}
+
 void Mesh::RecalculateNormals()
 {
     std::vector<Vector3> normals(positions_.size(), Vector3(0.f));

@@ -47,6 +47,9 @@ public:
                         std::span<const uint32_t> indices);
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
+    // Removes the vertices no triangle uses, renumbering the indices: a rasteriser may shade every
+    // vertex between the lowest and the highest index it is handed.
+    void DropUnusedVertices();
     // Appends another mesh's geometry transformed by a matrix (normals by its inverse transpose).
     void Append(const Mesh& other, const Matrix4& transform = Matrix4(1.f));
     // The same, with every appended vertex's colour multiplied by `tint` and moved by `bone`.
