@@ -34,6 +34,11 @@ using engine::GameObject;
 
 namespace {
 
+// The meshes that have coarser stand-ins, for their shadows and for afar.
+constexpr const char* kRoundMeshes[] = {"Human/Body",  "Ghost/Classic", "Ghost/Pumpkin", "Ghost/Reaper",
+                                        "Hats/Beanie", "Hats/Cap",      "Hats/Crown",    "Hats/Halo",
+                                        "Hats/Tophat", "Hats/Viking",   "Hats/Wizard"};
+
 class CharacterArtTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -181,9 +186,7 @@ TEST_F(CharacterArtTest, GhostAndHumanStandOutOnTheFloor)
 
 TEST_F(CharacterArtTest, CharactersAndHatsCastTheirShadowsFromStandInsOfHalfTheTrianglesAndTheSameOutline)
 {
-    for (const char* name :
-         {"Human/Body", "Ghost/Classic", "Ghost/Pumpkin", "Ghost/Reaper", "Hats/Beanie", "Hats/Cap",
-          "Hats/Crown", "Hats/Halo", "Hats/Tophat", "Hats/Viking", "Hats/Wizard"}) {
+    for (const char* name : kRoundMeshes) {
         SCOPED_TRACE(name);
         const auto mesh = content::ArtLibrary::Mesh(name);
         const auto stand = content::ArtLibrary::ShadowMesh(name);
@@ -213,9 +216,7 @@ TEST_F(CharacterArtTest, CharactersAndHatsCastTheirShadowsFromStandInsOfHalfTheT
 // only where its outline moves by under a pixel from the full mesh's.
 TEST_F(CharacterArtTest, CharactersAndHatsFarOffAreDrawnFromCoarserMeshesWithTheSameOutlineToThePixel)
 {
-    for (const char* name :
-         {"Human/Body", "Ghost/Classic", "Ghost/Pumpkin", "Ghost/Reaper", "Hats/Beanie", "Hats/Cap",
-          "Hats/Crown", "Hats/Halo", "Hats/Tophat", "Hats/Viking", "Hats/Wizard"}) {
+    for (const char* name : kRoundMeshes) {
         SCOPED_TRACE(name);
         const auto mesh = content::ArtLibrary::Mesh(name);
         const auto lods = content::ArtLibrary::Lods(name);
