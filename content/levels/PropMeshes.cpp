@@ -46,11 +46,23 @@ class Builder {
 public:
     Builder(Vector3 size, float detail)
         : size_(size),
-          detail_(detail),
-          ball_(engine::MeshFactory::Sphere(0.5f, ArtMeshes::Segments(kBallSegments, detail),
-                                            ArtMeshes::Segments(kBallRings, detail))),
-          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, ArtMeshes::Segments(kDrumSegments, detail)))
+          ballSegments_(ArtMeshes::Segments(kBallSegments, detail)),
+          ballRings_(ArtMeshes::Segments(kBallRings, detail)),
+          drumSegments_(ArtMeshes::Segments(kDrumSegments, detail)),
+          ball_(engine::MeshFactory::Sphere(0.5f, ballSegments_, ballRings_)),
+          drum_(engine::MeshFactory::Cylinder(0.5f, 1.f, drumSegments_))
     {
+        // Per metre of radius. The middle of a coarser face of a ball lies inside both the fewer
+        // segments' and the fewer rings' chords (rings run from pole to pole: a meridian's polygon has
+        // twice as many corners).
+        const float around = ArtMeshes::OutlineShift(1.f, kBallSegments, ballSegments_);
+        const float along = ArtMeshes::OutlineShift(1.f, 2 * kBallRings, 2 * ballRings_);
+        ballShift_ = 1.f - (1.f - around) * (1.f - along);
+        drumShift_ = ArtMeshes::OutlineShift(1.f, kDrumSegments, drumSegments_);
+        // How far in the faces of a ball and a drum of so few segments lie at least.
+        ballInside_ = std::cos(kPi / static_cast<float>(ballSegments_)) *
+                      std::cos(kPi / static_cast<float>(2 * ballRings_));
+        drumInside_ = std::cos(kPi / static_cast<float>(drumSegments_));
     }
 
     void Box(Vector3 centre, Vector3 extent, Color color)
@@ -62,14 +74,7 @@ public:
     }
     void Ball(Vector3 centre, Vector3 radii, Color color)
     {
-        // The middle of a coarser face lies inside both the fewer segments' and the fewer rings' chords.
-        const float r = std::max({radii.x, radii.y, radii.z});
-        const float around =
-            ArtMeshes::OutlineShift(1.f, kBallSegments, ArtMeshes::Segments(kBallSegments, detail_));
-        // Rings from pole to pole: a meridian's polygon has twice as many corners.
-        const float along =
-            ArtMeshes::OutlineShift(1.f, 2 * kBallRings, 2 * ArtMeshes::Segments(kBallRings, detail_));
-        outlineShift_ = std::max(outlineShift_, r * (1.f - (1.f - around) * (1.f - along)));
+        outlineShift_ = std::max(outlineShift_, std::max({radii.x, radii.y, radii.z}) * ballShift_);
         const size_t first = mesh_.indices().size();
         mesh_.Append(*ball_, glm::translate(Matrix4(1.f), centre) * glm::scale(Matrix4(1.f), radii * 2.f),
                      color, 0);
@@ -77,7 +82,7 @@ public:
     }
     void Drum(Vector3 bottomCentre, float radius, float height, Color color)
     {
-        Shifts(radius, kDrumSegments);
+        outlineShift_ = std::max(outlineShift_, radius * drumShift_);
         const Vector3 centre = bottomCentre + Vector3(0.f, height / 2.f, 0.f);
         const size_t first = mesh_.indices().size();
         mesh_.Append(*drum_,
@@ -100,9 +105,8 @@ public:
     float outlineShift() const { return outlineShift_; }
 
     // Triangles wholly inside another (closed, convex, opaque) part can never be seen, nor cast a
-    // shadow that shows: each would still cost the rasteriser's calling thread, and so would their
-    // corners. Overlapping leaves,
-    // balls sunk into a hedge's box, a pot's rim inside its soil are left out.
+    // shadow that shows, yet each would cost the rasteriser's calling thread, and so would its
+    // corners: overlapping leaves, balls sunk into a hedge's box, a pot's rim inside its soil.
     void LeaveOutHidden()
     {
         const auto& p = mesh_.positions();
@@ -144,32 +148,20 @@ private:
             case Solid::kBox:
                 return d.x < solid.half.x - kIn && d.y < solid.half.y - kIn && d.z < solid.half.z - kIn;
             case Solid::kBall: {
-                // The faces of a ball of few segments lie inside its round shape, down to the
-                // chords round it and along it.
-                const float in =
-                    std::cos(kPi / static_cast<float>(ArtMeshes::Segments(kBallSegments, detail_))) *
-                    std::cos(kPi / static_cast<float>(2 * ArtMeshes::Segments(kBallRings, detail_)));
-                const Vector3 q = d / (solid.half * in - Vector3(kIn));
+                const Vector3 q = d / (solid.half * ballInside_ - Vector3(kIn));
                 return glm::dot(q, q) < 1.f;
             }
             case Solid::kDrum: {
-                const float in =
-                    std::cos(kPi / static_cast<float>(ArtMeshes::Segments(kDrumSegments, detail_)));
-                const Vector3 q = (p - solid.centre) / (solid.half * in - Vector3(kIn));
+                const Vector3 q = d / (solid.half * drumInside_ - Vector3(kIn));
                 return q.x * q.x + q.z * q.z < 1.f && d.y < solid.half.y - kIn;
             }
         }
         return false;
     }
 
-    void Shifts(float radius, int segments)
-    {
-        outlineShift_ = std::max(
-            outlineShift_, ArtMeshes::OutlineShift(radius, segments, ArtMeshes::Segments(segments, detail_)));
-    }
-
     Vector3 size_;
-    float detail_;
+    int ballSegments_, ballRings_, drumSegments_;
+    float ballShift_, drumShift_, ballInside_, drumInside_;
     float outlineShift_ = 0.f;
     std::vector<Solid> solids_;
     Mesh mesh_;
