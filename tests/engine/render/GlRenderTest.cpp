@@ -315,6 +315,27 @@ TEST_F(GlRenderTest, AShadowStandInIsDrawnInTheShadowPassAndTheMeshInTheView)
     EXPECT_TRUE(headless.log().errors().empty());
 }
 
+// A mesh with a coarser level of detail: drawn as itself near the camera, as the stand-in far off.
+TEST_F(GlRenderTest, AMeshFarOffIsDrawnFromItsCoarserStandIn)
+{
+    auto ball = MeshFactory::Sphere(0.5f, 24, 16);
+    auto coarse = MeshFactory::Sphere(0.5f, 8, 6);
+    MeshRenderer& thing = Add("Ball", ball, {0.f, 0.f, 4.f}, Color(1.f));
+    thing.GetComponent<MeshFilter>()->SetLods(
+        {{coarse, 20.f}});  // on this small target: 35 pixels a metre at 4 m
+    thing.material()->SetInt("_CastShadows", 0);
+    camera->transform().SetPosition({0.f, 0.f, 0.f});
+    camera->transform().SetEulerAngles({0.f, 0.f, 0.f});
+    auto& gl = dynamic_cast<GlBackend&>(system().backend());
+    const Image near = Frame();
+    EXPECT_EQ(gl.lastFrameStats().triangles, static_cast<int64_t>(ball->triangleCount()));
+    thing.transform().SetPosition({0.f, 0.f, 60.f});
+    Frame();
+    EXPECT_EQ(gl.lastFrameStats().triangles, static_cast<int64_t>(coarse->triangleCount()));
+    EXPECT_GT(Centre(near).r, 0.3f) << "the ball is not in view";
+    EXPECT_TRUE(headless.log().errors().empty());
+}
+
 // A camera at eye height over a wide floor: its shadow map covers the whole view, so near the camera
 // one texel of it spans many pixels, and a shadow edge there turns into a soft staircase unless the
 // near part of the view gets a map of its own.
