@@ -430,7 +430,7 @@ struct GlBackend::Impl {
         Vector2 fog{0.f};
         Vector4 focus{0.f}, overlayTint{0.f};
         float groundHeight = 0.f, shadowStrength = 0.f, shadowNormalBias = 0.f, nearShadowNormalBias = 0.f;
-        Matrix4 shadowMatrix{1.f}, nearShadowMatrix{0.f}, viewProjection{1.f};
+        Matrix4 shadowMatrix{1.f}, nearShadowMatrix{1.f}, viewProjection{1.f};
         float focal = 1.f;  // the projection's vertical scale times half the target's height in pixels
         bool shadows = false, nearShadows = false, fog_ = false;
     } camera;
@@ -1117,12 +1117,10 @@ void GlBackend::DrawCamera(const CameraView& view, const LightSettings& light)
     c.shadowMatrix = bias * lightViewProjection;
     // About one and a half texels of the fitted map, in metres.
     c.shadowNormalBias = 3.f / (glm::length(Vector3(lightViewProjection[0])) * kShadowMapSize);
-    // Without a near map its matrix puts every point outside it.
-    c.nearShadowMatrix = nearShadows ? bias * nearLightViewProjection : Matrix4(0.f);
+    // Read only by the programs built for a frame with a near map.
+    c.nearShadowMatrix = bias * nearLightViewProjection;
     c.nearShadowNormalBias =
-        nearShadows
-            ? 3.f / (glm::length(Vector3(nearLightViewProjection[0])) * static_cast<float>(kShadowMapSize))
-            : 0.f;
+        3.f / (glm::length(Vector3(nearLightViewProjection[0])) * static_cast<float>(kShadowMapSize));
     c.viewProjection = view.projection * view.view;
     c.focal = view.projection[1][1] * 0.5f * static_cast<float>(gl.height);
     c.focus = Vector4(view.focus, view.hasFocus ? 1.f : 0.f);
